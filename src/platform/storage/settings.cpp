@@ -1,0 +1,165 @@
+#include "platform/storage/settings.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/data_dir.h"
+
+namespace platform::storage {
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+
+std::optional<int> AsInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {}
+
+Settings& Settings::Shared() {
+  static Settings* shared = [] {
+    auto* settings = new Settings();
+    settings->followsConfigDirectory_ = true;
+    return settings;
+  }();
+  return *shared;
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_.insert_or_assign(std::string(key), value);
+  SaveLocked();
+}
+
+bool Settings::HasKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  return values_.find(key) != values_.end();
+}
+
+void Settings::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  SaveLocked();
+}
+
+bool Settings::Save() {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  return SaveLocked();
+}
+
+std::filesystem::path Settings::file() {
+  std::lock_guard lock(mutex_);
+  EnsureLoadedLocked();
+  return file_;
+}
+
+void Settings::EnsureLoadedLocked() {
+  if (followsConfigDirectory_) {
+    auto current = ConfigDirectory() / kFileName;
+    if (current != file_) {
+      file_ = std::move(current);
+      loaded_ = false;
+    }
+  }
+  if (!loaded_) LoadLocked();
+}
+
+void Settings::LoadLocked() {
+  loaded_ = true;
+  values_.clear();
+  brokenContents_.reset();
+
+  std::error_code ec;
+  const auto status = std::filesystem::status(file_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;  // first run: defaults
+
+  const auto broken = [&](std::string_view what, const std::string& contents) {
+    log::Warn("settings: " + file_.string() + " " + std::string(what) +
+              "; a copy is kept as " + file_.filename().string() + ".broken when settings are next saved");
+    brokenContents_ = contents;
+  };
+
+  auto text = ReadFileText(file_);
+  if (!text || !std::filesystem::is_regular_file(status)) {
+    log::Warn("settings: could not read " + file_.string() + "; using the defaults");
+    return;
+  }
+
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    broken(std::string("is not valid JSON (") + e.what() + "); using the defaults", *text);
+    return;
+  }
+  if (!root.is_object()) {
+    broken(std::string("holds a JSON ") + root.type_name() + ", not an object; using the defaults", *text);
+    return;
+  }
+
+  std::vector<std::string> rejected;
+  for (const auto& [key, value] : root.items()) {
+    if (auto v = AsInt(value)) {
+      values_.emplace(key, *v);
+    } else {
+      rejected.push_back(key);
+    }
+  }
+  if (!rejected.empty()) {
+    std::string keys;
+    for (const auto& key : rejected) {
+      if (!keys.empty()) keys += ", ";
+      keys += '"' + key + '"';
+    }
+    broken("has values that are not whole numbers in the range of int (" + keys +
+               "); those keys use their defaults",
+           *text);
+  }
+}
+
+bool Settings::SaveLocked() {
+  if (brokenContents_) {
+    auto aside = file_;
+    aside += ".broken";
+    // Never replace the broken file before its copy is safe.
+    if (!WriteFileAtomically(aside, std::string_view(*brokenContents_))) return false;
+    brokenContents_.reset();
+  }
+  nlohmann::json root = nlohmann::json::object();
+  for (const auto& [key, value] : values_) root[key] = value;
+  const std::string text =
+      root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return WriteFileAtomically(file_, std::string_view(text));
+}
+
+}  // namespace platform::storage

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::storage {
+
+// The settings store: named integers that outlive the app ("Sound", "senstivity", ...).
+//
+// The store is one JSON object of integers in a file, by default ConfigDirectory()/settings.json.
+// It is read on first use. A missing file silently gives the defaults (every GetInt returns the
+// default its caller passes). A broken file gives exactly one warning naming the file and what is
+// wrong with it:
+//   - not JSON, or not a JSON object at the top: every key reads as its default;
+//   - an object with some bad entries (strings, booleans, fractions, integers outside the range of
+//     int): those entries read as their defaults, the good ones are kept.
+// Before the first save replaces a broken file, its bytes are kept next to it as
+// "settings.json.broken", so nothing the player or a maintainer wrote there is lost.
+//
+// SetInt and DeleteKey save at once (atomically, through WriteFileAtomically): a value the game
+// set survives the app being killed right after. Settings change rarely, so this is cheap. A
+// failed save warns (through WriteFileAtomically) and keeps the value in memory for this run.
+//
+// Keys are any text. Bytes that are not valid UTF-8 are written as U+FFFD, so such a key does not
+// read back under the same bytes in a later run; the rest of the file is unaffected.
+//
+// All operations are safe to call from any thread; none throws.
+class Settings {
+ public:
+  // A store bound to one file (tests use these).
+  explicit Settings(std::filesystem::path file);
+
+  // The process-wide store. Its file follows ConfigDirectory(): if the config directory changes
+  // (an override set or cleared), the next call reads the store found there.
+  static Settings& Shared();
+
+  int GetInt(std::string_view key, int defaultValue = 0);
+  void SetInt(std::string_view key, int value);
+  bool HasKey(std::string_view key);
+  void DeleteKey(std::string_view key);
+
+  // Writes the whole store now. Returns false when the file could not be written.
+  bool Save();
+
+  // The file this store reads and writes.
+  std::filesystem::path file();
+
+ private:
+  Settings() = default;  // follows ConfigDirectory()
+
+  void EnsureLoadedLocked();
+  void LoadLocked();
+  bool SaveLocked();
+
+  std::mutex mutex_;
+  bool followsConfigDirectory_ = false;
+  std::filesystem::path file_;
+  bool loaded_ = false;
+  std::map<std::string, int, std::less<>> values_;
+  // The bytes of a broken file, kept aside before the first save overwrites it.
+  std::optional<std::string> brokenContents_;
+};
+
+}  // namespace platform::storage

@@ -1,0 +1,151 @@
+#include "platform/storage/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+#include "platform/storage/data_dir.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using platform::log::Level;
+using platform::log::ScopedCapture;
+using platform::storage::Settings;
+using testsupport::ReadTextFile;
+using testsupport::WriteTextFile;
+
+namespace {
+
+int CountWarnings(const ScopedCapture& capture) {
+  int n = 0;
+  for (const auto& line : capture.lines()) n += line.level == Level::Warn;
+  return n;
+}
+
+TEST(SettingsTest, MissingFileGivesDefaultsSilentlyAndReadsCreateNothing) {
+  testsupport::TempDir temp;
+  const fs::path file = temp / "config" / "settings.json";
+  ScopedCapture capture;
+  Settings settings(file);
+  EXPECT_EQ(settings.GetInt("senstivity", 6), 6);
+  EXPECT_EQ(settings.GetInt("RemoveAds"), 0);
+  EXPECT_FALSE(settings.HasKey("Sound"));
+  settings.DeleteKey("Sound");
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_FALSE(fs::exists(temp / "config"));
+}
+
+TEST(SettingsTest, SetIntIsOnDiskAtOnce) {
+  testsupport::TempDir temp;
+  const fs::path file = temp / "config" / "settings.json";
+  {
+    Settings settings(file);
+    settings.SetInt("Sound", 0);
+    settings.SetInt("senstivity", INT_MIN);
+    settings.SetInt("Tutorial", INT_MAX);
+    settings.SetInt("Tutorial", 1);
+    settings.SetInt("gone", 5);
+    settings.DeleteKey("gone");
+    // No Save(): a second store reading the same file stands for the next run after a crash.
+    Settings nextRun(file);
+    EXPECT_EQ(nextRun.GetInt("Sound", 1), 0);
+    EXPECT_EQ(nextRun.GetInt("senstivity", 6), INT_MIN);
+    EXPECT_EQ(nextRun.GetInt("Tutorial"), 1);
+    EXPECT_FALSE(nextRun.HasKey("gone"));
+  }
+  EXPECT_EQ(nlohmann::json::parse(ReadTextFile(file)),
+            nlohmann::json({{"Sound", 0}, {"senstivity", INT_MIN}, {"Tutorial", 1}}));
+}
+
+TEST(SettingsTest, KeysWithAnyCharactersRoundTrip) {
+  testsupport::TempDir temp;
+  const fs::path file = temp / "settings.json";
+  const std::string keys[] = {"with \"quotes\" and \\", "line\nbreak", "caf\xc3\xa9", ""};
+  {
+    Settings settings(file);
+    int value = 1;
+    for (const auto& key : keys) settings.SetInt(key, value++);
+    // Not UTF-8: must neither throw nor spoil the rest of the file.
+    settings.SetInt("bad\xff", 99);
+  }
+  Settings nextRun(file);
+  int value = 1;
+  for (const auto& key : keys) EXPECT_EQ(nextRun.GetInt(key, -1), value++) << key;
+  EXPECT_EQ(nextRun.GetInt("bad\xef\xbf\xbd", -1), 99);
+}
+
+struct BrokenCase {
+  const char* what;
+  const char* contents;
+  std::map<std::string, int> kept;
+  const char* mentions;  // a fragment the warning must contain
+};
+
+TEST(SettingsTest, BrokenFileGivesDefaultsWithOneWarningAndKeepsTheGoodEntries) {
+  const BrokenCase cases[] = {
+      {"not JSON", "{\"Sound\": 0,", {}, "not valid JSON"},
+      {"empty file", "", {}, "not valid JSON"},
+      {"array at the top", "[1, 2]", {}, "array"},
+      {"number at the top", "7", {}, "number"},
+      {"mixed entries",
+       R"({"Sound": 0, "senstivity": "high", "RemoveAds": true, "Tutorial": 1.5, "big": 2147483648,
+           "small": -2147483649, "huge": 18446744073709551615, "nested": {"a": 1}, "min": -2147483648})",
+       {{"Sound", 0}, {"min", INT_MIN}},
+       "\"senstivity\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir temp;
+    const fs::path file = temp / "settings.json";
+    WriteTextFile(file, c.contents);
+    ScopedCapture capture;
+    Settings settings(file);
+    for (const char* key : {"Sound", "senstivity", "RemoveAds", "Tutorial", "big", "small", "huge", "nested", "min"}) {
+      auto kept = c.kept.find(key);
+      EXPECT_EQ(settings.GetInt(key, 42), kept == c.kept.end() ? 42 : kept->second) << key;
+      EXPECT_EQ(settings.HasKey(key), kept != c.kept.end()) << key;
+    }
+    ASSERT_EQ(CountWarnings(capture), 1);
+    EXPECT_TRUE(capture.contains(file.string()));
+    EXPECT_TRUE(capture.contains(c.mentions));
+
+    // The first save keeps the broken file's bytes beside the new one.
+    settings.SetInt("Sound", 1);
+    EXPECT_EQ(ReadTextFile(temp / "settings.json.broken"), c.contents);
+    Settings nextRun(file);
+    EXPECT_EQ(nextRun.GetInt("Sound"), 1);
+    EXPECT_EQ(CountWarnings(capture), 1);
+  }
+}
+
+TEST(SettingsTest, FailedSaveWarnsAndKeepsTheValueForThisRun) {
+  testsupport::TempDir temp;
+  WriteTextFile(temp / "blocker", "a file where the config folder should be");
+  Settings settings(temp / "blocker" / "settings.json");
+  ScopedCapture capture;
+  settings.SetInt("Sound", 0);
+  EXPECT_FALSE(settings.Save());
+  EXPECT_EQ(settings.GetInt("Sound", 1), 0);
+  EXPECT_GE(CountWarnings(capture), 1);
+}
+
+TEST(SettingsTest, SharedStoreFollowsTheConfigDirectory) {
+  testsupport::TempDir first;
+  testsupport::TempDir second;
+  platform::storage::SetConfigDirectoryOverride(first.path());
+  Settings::Shared().SetInt("Sound", 0);
+  EXPECT_EQ(Settings::Shared().file(), first / "settings.json");
+  EXPECT_TRUE(fs::exists(first / "settings.json"));
+
+  platform::storage::SetConfigDirectoryOverride(second.path());
+  EXPECT_EQ(Settings::Shared().GetInt("Sound", 1), 1);
+
+  platform::storage::SetConfigDirectoryOverride(first.path());
+  EXPECT_EQ(Settings::Shared().GetInt("Sound", 1), 0);
+  platform::storage::SetConfigDirectoryOverride({});
+}
+
+}  // namespace
