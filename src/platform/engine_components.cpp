@@ -2,7 +2,17 @@
 
 namespace platform {
 
+void RegisterUiComponents(ComponentRegistry& registry);
+void RegisterAnimationComponents(ComponentRegistry& registry);
+void RegisterAudioComponents(ComponentRegistry& registry);
+void RegisterLooksComponents(ComponentRegistry& registry);
+
 // Each engine module registers its components here, so that scene files can name them.
-void RegisterEngineComponents(ComponentRegistry& /*registry*/) {}
+void RegisterEngineComponents(ComponentRegistry& registry) {
+  RegisterUiComponents(registry);
+  RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterLooksComponents(registry);
+}
 
 }  // namespace platform
