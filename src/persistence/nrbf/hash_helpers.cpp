@@ -1,0 +1,47 @@
+#include "persistence/nrbf/hash_helpers.h"
+
+#include <cmath>
+
+namespace game::nrbf {
+namespace {
+
+constexpr std::int32_t kPrimes[] = {
+    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,
+    107,     131,     163,     197,     239,     293,     353,     431,     521,     631,     761,
+    919,     1103,    1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,
+    7013,    8419,    10103,   12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,
+    52361,   62851,   75431,   90523,   108631,  130363,  156437,  187751,  225307,  270371,  324449,
+    389357,  467237,  560689,  672827,  807403,  968897,  1162687, 1395263, 1674319, 2009191, 2411033,
+    2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+
+constexpr std::int32_t kHashPrime = 101;
+constexpr std::int32_t kMaxPrimeArrayLength = 0x7FEFFFFD;
+
+bool IsPrime(std::int32_t candidate) {
+  if ((candidate & 1) == 0) return candidate == 2;
+  const auto limit = static_cast<std::int32_t>(std::sqrt(static_cast<double>(candidate)));
+  for (std::int32_t divisor = 3; divisor <= limit; divisor += 2) {
+    if (candidate % divisor == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t GetPrime(std::int32_t min) {
+  for (std::int32_t prime : kPrimes) {
+    if (prime >= min) return prime;
+  }
+  for (std::int32_t i = min | 1; i < 0x7FFFFFFF; i += 2) {
+    if (IsPrime(i) && (i - 1) % kHashPrime != 0) return i;
+  }
+  return min;
+}
+
+std::int32_t ExpandPrime(std::int32_t oldSize) {
+  const std::int64_t newSize = 2 * static_cast<std::int64_t>(oldSize);
+  if (newSize > kMaxPrimeArrayLength && kMaxPrimeArrayLength > oldSize) return kMaxPrimeArrayLength;
+  return GetPrime(static_cast<std::int32_t>(newSize));
+}
+
+}  // namespace game::nrbf

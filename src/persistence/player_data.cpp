@@ -1,0 +1,130 @@
+#include "persistence/player_data.h"
+
+#include "persistence/serialization_manager.h"
+#include "platform/log/log.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/world.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kProfileDirectory = "pl";
+constexpr const char* kProfileItem = "pldata";
+constexpr const char* kPurchasesDirectory = "Categories";
+constexpr const char* kPurchasesItem = "PurchasedItems";
+
+}  // namespace
+
+void PlayerData::Awake() {
+  if (!platform::ClaimSingleInstance(this, instance)) return;
+  if (object()) world().DontDestroyOnLoad(object());
+}
+
+void PlayerData::OnApplicationPause(bool paused) {
+  if (paused) SavePlayer();
+}
+
+void PlayerData::LoadSavePlayerData() {
+  auto profile = SerializationManager::LoadRecord<PlayerDynamicData>(kProfileDirectory, kProfileItem);
+  auto purchases = SerializationManager::LoadRecord<PurchasedCategory>(kPurchasesDirectory, kPurchasesItem);
+
+  playerDynamicData = profile ? std::move(*profile) : PlayerDynamicData{};
+  if (purchases) {
+    purchasedCategories = std::move(*purchases);
+    purchasedCategories->purchasedCategories.ForEach([](std::int32_t category, const PurchasedSubCategory& sub) {
+      platform::log::Diag("purchased category " + std::to_string(category) + ": " +
+                          std::to_string(sub.purcahsedSubCategories.Count()) + " sub-categories");
+    });
+  } else {
+    purchasedCategories = PurchasedCategory{};
+  }
+}
+
+void PlayerData::EnsureLoaded() {
+  if (!isLoaded()) LoadSavePlayerData();
+}
+
+void PlayerData::SavePlayer() {
+  if (!playerDynamicData) {
+    platform::log::Diag("profile not loaded yet; not saved");
+    return;
+  }
+  SerializationManager::Save(kProfileDirectory, kProfileItem, *playerDynamicData);
+}
+
+void PlayerData::SavePurchases() {
+  SerializationManager::Save(kPurchasesDirectory, kPurchasesItem, *purchasedCategories);
+}
+
+std::int32_t PlayerData::GetPlayerCash() {
+  EnsureLoaded();
+  return playerDynamicData->playerCash;
+}
+
+void PlayerData::SetPlayerCash(std::int32_t _res) {
+  EnsureLoaded();
+  playerDynamicData->playerCash += _res;
+  SavePlayer();
+}
+
+std::int32_t PlayerData::GetPlayerLevel() {
+  EnsureLoaded();
+  return playerDynamicData->playerLevel;
+}
+
+void PlayerData::UpdatePlayerLevel(std::int32_t _res) {
+  EnsureLoaded();
+  playerDynamicData->playerLevel += _res;
+  SavePlayer();
+}
+
+std::string PlayerData::GetPlayerName() {
+  EnsureLoaded();
+  return playerDynamicData->playerName;
+}
+
+void PlayerData::SetPlayerName(const std::string& _res) {
+  EnsureLoaded();
+  playerDynamicData->playerName = _res.empty() ? "PLAYER" : _res;
+  SavePlayer();
+}
+
+std::int32_t PlayerData::GetCurrentXps() {
+  EnsureLoaded();
+  return playerDynamicData->currentXps;
+}
+
+void PlayerData::SetCurrentXps(std::int32_t _res) {
+  EnsureLoaded();
+  playerDynamicData->currentXps += _res;
+  SavePlayer();
+}
+
+bool PlayerData::IsItemPurchased(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {
+  EnsureLoaded();
+  const PurchasedSubCategory* category = purchasedCategories->purchasedCategories.Find(mainCatID);
+  if (!category) return false;
+  const PurchasedItems* items = category->purcahsedSubCategories.Find(subCatID);
+  return items && items->itemIds.Contains(itemID);
+}
+
+void PlayerData::OnPurchaseItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {
+  EnsureLoaded();
+  auto& categories = purchasedCategories->purchasedCategories;
+  if (PurchasedSubCategory* category = categories.Find(mainCatID)) {
+    if (PurchasedItems* items = category->purcahsedSubCategories.Find(subCatID)) {
+      items->itemIds.Add(itemID);
+    } else {
+      category->purcahsedSubCategories.Add(subCatID, PurchasedItems{{itemID}});
+    }
+  } else {
+    PurchasedSubCategory fresh;
+    fresh.purcahsedSubCategories.Add(subCatID, PurchasedItems{{itemID}});
+    categories.Add(mainCatID, std::move(fresh));
+  }
+  SavePurchases();
+}
+
+void RegisterPlayerData(platform::ComponentRegistry& registry) { registry.Register<PlayerData>("PlayerData"); }
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "persistence/saved_records.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene_object.h"
+
+namespace game {
+
+// Paintable surfaces; their behaviour belongs to the renovation code.
+class WallsPaint;
+class FloorPaint;
+class CeilPaint;
+
+// One placement slot for furniture or kitchen equipment (the type name is spelled so).
+struct ResturantPlacableItems {
+  std::int32_t categoryName = 0;  // the CategoryName number of the items the slot takes
+  std::int32_t subCatId = 0;
+  std::int32_t itemId = -1;  // what stands in the slot, or -1
+  platform::ObjectRef<platform::SceneObject> indicatorPos;
+  platform::ObjectRef<platform::SceneObject> placeObjectRef;
+  std::int32_t taskId = 0;
+};
+
+// Authored restaurant content that no operation reads.
+enum class GroceryListEnum { Onion = 0, Tomato = 1, Potato = 2 };
+struct GroceryItemsInFreezer {
+  GroceryListEnum groceryListEnum = GroceryListEnum::Onion;
+  platform::ObjectRef<platform::SceneObject> groceryItemBasketParent;
+  glm::vec3 groceryItemParentPos{0.0f};
+};
+struct FreezerRoom {
+  std::int32_t freezerRoomID = 0;
+  platform::ObjectRef<platform::SceneObject> boxPlacingPos;
+  std::vector<GroceryItemsInFreezer> groceryItemsInFreezer;
+};
+struct PurchasedGroceryItem {
+  std::int32_t groceryIndex = 0;
+  std::int32_t purchasedItemQuantity = 0;
+};
+
+// One restaurant: its authored layout (slots, surfaces, trash and stains, shortcut triggers) and
+// the saved state of what has been done to it. The saved half lives in two files and is written
+// only when the app is paused or loses focus (through the restaurant's manager).
+class Restaurant {
+ public:
+  // --- Layout, set by the scene's author ---
+  std::vector<ResturantPlacableItems> placableItems;
+  std::vector<ResturantPlacableItems> placableKitchenEquipments;
+  std::vector<platform::ObjectRef<platform::SceneObject>> wallRvTrigger;
+  std::vector<platform::ObjectRef<WallsPaint>> walls;
+  std::vector<platform::ObjectRef<platform::SceneObject>> floorRvTriggers;
+  std::vector<platform::ObjectRef<FloorPaint>> floors;
+  std::vector<platform::ObjectRef<platform::SceneObject>> ceillingRvTrigger;
+  std::vector<platform::ObjectRef<CeilPaint>> ceilings;
+  platform::ObjectRef<platform::SceneObject> trashObjectsPrefab;  // the template, then the instantiated container
+  std::vector<platform::ObjectRef<platform::SceneObject>> trashRvTriggers;
+  platform::ObjectRef<platform::SceneObject> wallStainsPrefab;
+  std::vector<platform::ObjectRef<platform::SceneObject>> wallStainsRvTrigger;
+
+  std::int32_t resturantID = 0;
+  std::string resturantName;
+  FreezerRoom freezerRoom;
+  std::vector<PurchasedGroceryItem> purchasedGroceryItems;
+  platform::ObjectRef<platform::SceneObject> floorDustPrefab;
+  platform::ObjectRef<platform::SceneObject> trashObjectParent;
+
+  // --- Saved state: none until loaded at restaurant start-up ---
+  std::optional<RestaurantPlacedItems> wallIndexes;
+  std::optional<RestaurantPlacedItems> floorIndexes;
+  std::optional<RestaurantPlacedItems> ceilingIndexes;
+  std::optional<RestaurantPlacedItems> placedItemIndexes;
+  std::optional<RestaurantPlacedItems> placedKitchenEquipments;
+  std::optional<RestaurantDynamicProps> restaurantProps;
+  bool allKitchenEquipmentsPlaced = false;
+
+  // Writes RestaurantData.meta (the five lists) and RestaurantProps.meta. While any saved field is
+  // still absent (the first frames of the scene) it writes nothing, so the files on disk are never
+  // replaced by a half-loaded restaurant.
+  void SaveRestaurantData();
+  // Fills the five lists from RestaurantData.meta, or with -1 entries as on a first run. A saved
+  // list is matched to the layout: a missing key gives a fresh list, a list longer than its
+  // layout array is cut to it and a shorter one is padded with -1.
+  void LoadRestaurantData();
+  // The root record of RestaurantProps.meta, or none; the caller checks its kind.
+  std::optional<SavedObject> LoadRestaurantProps();
+
+  // The restaurant's manager forwards its app hooks here: a pause and a loss of focus both save
+  // (with the diagnostic line "save data"); resuming and regaining focus do nothing.
+  void OnApplicationPause(bool paused);
+  void OnApplicationFocus(bool focused);
+
+  bool isSavedStateLoaded() const;
+  // Layout counts that the saved lists follow.
+  std::int32_t wallCount() const { return static_cast<std::int32_t>(walls.size()); }
+  std::int32_t floorCount() const { return static_cast<std::int32_t>(floors.size()); }
+  std::int32_t ceilingCount() const { return static_cast<std::int32_t>(ceilings.size()); }
+
+ private:
+  std::unordered_map<std::int32_t, platform::ObjectRef<platform::SceneObject>> objectsById_;
+};
+
+// The file names of the restaurant's saved state.
+inline constexpr const char* kRestaurantDirectory = "RestaurantData";
+inline constexpr const char* kRestaurantDataItem = "RestaurantData";
+inline constexpr const char* kRestaurantPropsItem = "RestaurantProps";
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "persistence/serialization_manager.h"
+
+#include <system_error>
+
+#include "persistence/image_decoder.h"
+#include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/data_dir.h"
+
+namespace game {
+namespace {
+
+std::filesystem::path DirectoryPath(std::string_view directoryName) {
+  return platform::storage::DataDirectory() / std::string(directoryName);
+}
+
+// Keeps the bytes of a damaged save next to it; the save tool can inspect and repair the copy.
+void KeepDamagedCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;  // nothing worth keeping
+  auto copy = path;
+  copy += ".damaged";
+  if (platform::storage::WriteFileAtomically(copy, bytes)) {
+    platform::log::Warn("kept a copy of the damaged save file at " + copy.string());
+  }
+}
+
+}  // namespace
+
+std::filesystem::path SerializationManager::FilePath(std::string_view directoryName, std::string_view itemName) {
+  return DirectoryPath(directoryName) / (std::string(itemName) + ".meta");
+}
+
+BinaryFormatter SerializationManager::GetBinaryFormatter() {
+  SurrogateSelector selector;
+  selector.AddSurrogate(Vector3Surrogate{});
+  selector.AddSurrogate(QuaternionSurrogate{});
+  return BinaryFormatter(std::move(selector));
+}
+
+bool SerializationManager::Save(std::string_view directoryName, std::string_view itemName, const SavedObject& saveData) {
+  const BinaryFormatter formatter = GetBinaryFormatter();
+  const auto path = FilePath(directoryName, itemName);
+  nrbf::WriteResult stream = formatter.Serialize(saveData);
+  if (!stream.ok()) {
+    platform::log::Error("could not encode " + path.string() + ": " + stream.error);
+    return false;
+  }
+  // WriteFileAtomically creates the directory when it is missing and reports its own failures.
+  return platform::storage::WriteFileAtomically(path, stream.bytes);
+}
+
+std::optional<SavedObject> SerializationManager::Load(std::string_view directoryName, std::string_view itemName) {
+  const auto path = FilePath(directoryName, itemName);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+
+  // No save of the game comes near this; a file this large is not read into memory at all.
+  constexpr std::uintmax_t kMaxSaveFileBytes = 256u << 20;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxSaveFileBytes) {
+    platform::log::Diag("Failed to load Data");
+    auto aside = path;
+    aside += ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    platform::log::Warn("the save file " + path.string() + " is damaged (" + std::to_string(size) +
+                        " bytes); moved it to " + aside.string() + "; using defaults");
+    return std::nullopt;
+  }
+  const BinaryFormatter formatter = GetBinaryFormatter();
+  auto bytes = platform::storage::ReadFileBytes(path);
+  if (!bytes) {
+    platform::log::Diag("Failed to load Data");
+    platform::log::Warn("could not read the save file " + path.string() + "; using defaults");
+    return std::nullopt;
+  }
+  BinaryFormatter::Result result = formatter.Deserialize(*bytes);
+  if (!result.object) {
+    platform::log::Diag("Failed to load Data");
+    platform::log::Warn("the save file " + path.string() + " is damaged (" +
+                        (bytes->empty() ? std::string("it is empty") : result.error) + "); using defaults");
+    KeepDamagedCopy(path, *bytes);
+    return std::nullopt;
+  }
+  return std::move(result.object);
+}
+
+void SerializationManager::ReportUnexpectedRecord(std::string_view directoryName, std::string_view itemName,
+                                                  const SavedObject& found) {
+  const auto path = FilePath(directoryName, itemName);
+  platform::log::Diag("Failed to load Data");
+  platform::log::Warn("the save file " + path.string() + " holds a " + SavedObjectKind(found) +
+                      " record, not the one kept there; using defaults");
+  if (auto bytes = platform::storage::ReadFileBytes(path)) KeepDamagedCopy(path, *bytes);
+}
+
+bool SerializationManager::SaveAsset(std::string_view directoryName, std::string_view itemName,
+                                     std::span<const std::uint8_t> saveObject) {
+  return platform::storage::WriteFileAtomically(DirectoryPath(directoryName) / std::string(itemName), saveObject);
+}
+
+std::optional<Texture2D> SerializationManager::LoadImage(std::string_view directoryName, std::string_view imageName) {
+  const auto path = DirectoryPath(directoryName) / std::string(imageName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  auto bytes = platform::storage::ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  auto image = DecodePngOrJpeg(*bytes);
+  if (!image) return std::nullopt;
+  return Texture2D{image->width, image->height, std::move(image->rgba)};
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/binary_formatter.h"
+#include "persistence/saved_records.h"
+
+namespace game {
+
+// A picture read from the data directory, as 8-bit RGBA rows from the top.
+struct Texture2D {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Stores whole records as files in the data directory and reads them back. A record is addressed
+// by a directory name and an item name: <data directory>/<directory>/<item>.meta.
+//
+// Unlike a plain create-truncate-write, every save replaces its file atomically (temporary file,
+// then rename), so a save that is cut short leaves the previous file whole instead of a truncated
+// one that would load as damaged and reset the player's progress.
+class SerializationManager {
+ public:
+  static std::filesystem::path FilePath(std::string_view directoryName, std::string_view itemName);
+
+  // Writes `saveData` and everything it references; false when the file could not be written
+  // (the previous file, if any, is then untouched).
+  static bool Save(std::string_view directoryName, std::string_view itemName, const SavedObject& saveData);
+
+  // The root record of the file, or none: silently when the file is missing; with the diagnostic
+  // line "Failed to load Data" and a warning naming the file when it is unreadable or damaged. A
+  // damaged file is first copied aside to "<item>.meta.damaged" so that the next save, which
+  // replaces it, does not destroy what is left of the player's progress.
+  static std::optional<SavedObject> Load(std::string_view directoryName, std::string_view itemName);
+
+  // Load, for a caller that expects one kind of record: a file holding another kind is treated as
+  // damaged (reported, copied aside, none returned), so the caller falls back to its defaults.
+  template <class T>
+  static std::optional<T> LoadRecord(std::string_view directoryName, std::string_view itemName) {
+    std::optional<SavedObject> loaded = Load(directoryName, itemName);
+    if (!loaded) return std::nullopt;
+    if (T* record = std::get_if<T>(&*loaded)) return std::move(*record);
+    ReportUnexpectedRecord(directoryName, itemName, *loaded);
+    return std::nullopt;
+  }
+
+  // A new serialiser with the 3-vector and rotation surrogates registered.
+  static BinaryFormatter GetBinaryFormatter();
+
+  // Raw files: <data directory>/<directory>/<item>, no extension added.
+  static bool SaveAsset(std::string_view directoryName, std::string_view itemName, std::span<const std::uint8_t> saveObject);
+  // A PNG or JPEG picture written by SaveAsset; none when missing or not such a picture.
+  static std::optional<Texture2D> LoadImage(std::string_view directoryName, std::string_view imageName);
+
+ private:
+  static void ReportUnexpectedRecord(std::string_view directoryName, std::string_view itemName, const SavedObject& found);
+};
+
+}  // namespace game

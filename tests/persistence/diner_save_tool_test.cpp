@@ -1,0 +1,113 @@
+// The diner-save tool, run as players and testers run it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/serialization_manager.h"
+#include "persistence_test_util.h"
+#include "support/temp_dir.h"
+
+namespace game {
+namespace {
+
+// The tool is built beside the tests: <build>/tests/test_persistence, <build>/src/app/diner_save/diner-save.
+std::filesystem::path Tool() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/app/diner_save/diner-save";
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun Execute(const std::string& arguments) {
+  const std::string command = Tool().string() + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ToolRun run{-1, {}};
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class DinerSaveToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "diner-save is not built";
+  }
+  std::string At(const char* name) const { return (dir / name).string(); }
+  testsupport::TempDir dir;
+};
+
+TEST_F(DinerSaveToolTest, WriteCheckAndDumpRoundTripEveryKind) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"profile", R"({"playerCash": 75, "playerLevel": 2, "playerName": "Ann", "currentXps": 9})"},
+      {"purchases", R"({"purchasedCategories": {"3": {"purcahsedSubCategories": {"0": {"itemIds": [1, 1, 6]}}}}})"},
+      {"restaurant-data",
+       R"({"Walls": {"itemIds": [-1, 2]}, "Floors": {"itemIds": [0]}, "Ceilings": {"itemIds": []},
+           "PlacedItems": {"itemIds": [4]}, "KitchenEquipment": {"itemIds": [-1, -1, 3]}})"},
+      {"restaurant-props", R"({"trashCleanCount": 12, "stainsCleanCount": 3, "groceryItems": {"1": 8, "5": 0}})"},
+  };
+  for (const auto& [kind, json] : kinds) {
+    SCOPED_TRACE(kind);
+    testsupport::WriteTextFile(dir / "in.json", json);
+    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("in.json") + " " + At("out.meta")).status, 0);
+    ToolRun check = Execute("check " + At("out.meta"));
+    EXPECT_EQ(check.status, 0);
+    EXPECT_NE(check.out.find(std::string("ok, ") + kind), std::string::npos) << check.out;
+
+    ToolRun dump = Execute("dump --record " + At("out.meta"));
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["record"], nlohmann::json::parse(json));
+    // What dump --record prints, write takes back, byte for byte.
+    testsupport::WriteTextFile(dir / "again.json", dump.out);
+    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("again.json") + " " + At("again.meta")).status, 0);
+    EXPECT_EQ(persistence_test::FileBytes(dir / "again.meta"), persistence_test::FileBytes(dir / "out.meta"));
+  }
+}
+
+TEST_F(DinerSaveToolTest, DumpShowsRecordsClassesMembersAndValues) {
+  testsupport::WriteTextFile(dir / "in.json", R"({"playerCash": 75, "playerLevel": 2, "playerName": "Ann", "currentXps": 9})");
+  ASSERT_EQ(Execute("write profile --json " + At("in.json") + " " + At("pl.meta")).status, 0);
+  ToolRun dump = Execute("dump " + At("pl.meta"));
+  ASSERT_EQ(dump.status, 0) << dump.out;
+  auto json = nlohmann::json::parse(dump.out);
+  const auto& root = json["records"][0];
+  EXPECT_EQ(root["record"], "ClassWithMembersAndTypes");
+  EXPECT_EQ(root["class"], "PlayerData+PlayerDynamicData");
+  EXPECT_EQ(root["members"][0]["name"], "playerCash");
+  EXPECT_EQ(root["members"][0]["value"], 75);
+  EXPECT_EQ(root["members"][2]["value"]["value"], "Ann");
+}
+
+TEST_F(DinerSaveToolTest, DamagedFilesAndBadInputFailWithAReason) {
+  testsupport::WriteTextFile(dir / "empty.meta", "");
+  testsupport::WriteTextFile(dir / "junk.meta", std::string("\0\1\0\0\0", 5));
+  testsupport::WriteTextFile(dir / "typo.json", R"({"playerCash": 1, "playerLevel": 0, "playerNmae": "x", "currentXps": 0})");
+  testsupport::WriteTextFile(dir / "big.json", R"({"playerCash": 3000000000, "playerLevel": 0, "playerName": "x", "currentXps": 0})");
+  const std::pair<std::string, const char*> cases[] = {
+      {"check " + At("empty.meta"), "empty"},
+      {"check " + At("junk.meta"), "ends inside"},
+      {"check " + At("missing.meta"), "cannot read"},
+      {"dump " + At("junk.meta"), "damaged"},
+      {"write profile --json " + At("typo.json") + " " + At("x.meta"), "unknown field \"playerNmae\""},
+      {"write profile --json " + At("big.json") + " " + At("x.meta"), "profile.playerCash: out of the Int32 range"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    SCOPED_TRACE(arguments);
+    ToolRun run = Execute(arguments);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.meta"));
+}
+
+}  // namespace
+}  // namespace game
