@@ -1,11 +1,12 @@
 // The headless runner: the game without a window, at a fixed frame time, as fast as the machine
-// allows. Until the game's own scenes and bot exist it plays the start-up scene and reports it.
+// allows. It starts on the main menu; the autoplay bot and scripted runs come later.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "core/game_components.h"
 #include "platform/analytics/analytics.h"
 #include "platform/scene/world.h"
 #include "platform/storage/data_dir.h"
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
   platform::analytics::SetSink(std::make_shared<platform::analytics::JsonLinesAnalyticsSink>());
 
   if (frames == 0) frames = static_cast<int>(seconds / frameTime + 0.5);
+  game::RegisterGameComponents();
   platform::World world;
-  world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}});
+  world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
   if (!world.LoadSceneNow(0)) return 1;
   std::fprintf(stderr, "diner-revival: headless, scene '%s', %d frames of %.4f s\n", world.activeSceneName().c_str(),
                frames, frameTime);

@@ -1,0 +1,105 @@
+#include "core/game_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/interstitial_ads.h"
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+#include "renovation/restaurant_manager.h"
+#include "renovation/restaurant_paint.h"
+#include "ui/ui_controller.h"
+
+namespace game {
+namespace {
+
+// Layer 0 is the default layer, which the interaction ray hits; ray casts skip layer 2.
+constexpr int kTargetableLayer = 0;
+constexpr int kIgnoreRaycastLayer = 2;
+
+template <class Surface>
+void SetSurfaceLayers(const std::vector<platform::ObjectRef<Surface>>& surfaces, int layer) {
+  for (const auto& surface : surfaces)
+    if (surface) surface->object()->SetLayer(layer);
+}
+
+}  // namespace
+
+void GameController::Awake() { platform::ClaimSingleInstance(this, instance); }
+
+void GameController::Start() {
+  world().SetTimeScale(1.0f);
+  StartRoutine(InitializeGamePlay());
+  isGameStarted = true;
+  canPickItem = true;
+}
+
+void GameController::Update() {
+  if (isGameStarted) CheckForAd();
+}
+
+platform::Routine GameController::InitializeGamePlay() {
+  if (player && playerStartingPoint)
+    player->SetPositionAndRotation(playerStartingPoint->position(), playerStartingPoint->rotation());
+  co_await platform::NextFrame{};
+  if (!activeRestaurant) {
+    platform::log::Error("GameController: no activeRestaurant is set; the restaurant is not initialised");
+    co_return;
+  }
+  StartRoutine(activeRestaurant->InitializeRestaurant());
+}
+
+void GameController::OnCompleteRestaurantInitialization() {
+  if (UIController::instance) UIController::instance->InitializeUIController();
+  if (GameManager::instance) GameManager::instance->EnableLoadingScreen(false);
+  ShowInterstitial();
+}
+
+void GameController::UpdateCurrentPickedItem(platform::SceneObject* _currentPickedItem) {
+  currentPickedItem = _currentPickedItem;
+}
+
+void GameController::ChangePaintableObjectLayer(PlayerState state) {
+  platform::log::Diag("ChangePaintableObjectLayer " + std::string(PlayerStateName(state)));
+  if (!activeRestaurant) return;
+  const Restaurant& r = activeRestaurant->restaurantData;
+  switch (state) {
+    case PlayerState::EmptyHand:
+      SetSurfaceLayers(r.walls, kIgnoreRaycastLayer);
+      SetSurfaceLayers(r.floors, kIgnoreRaycastLayer);
+      SetSurfaceLayers(r.ceilings, kIgnoreRaycastLayer);
+      break;
+    case PlayerState::WallBrush: SetSurfaceLayers(r.walls, kTargetableLayer); break;
+    case PlayerState::FloorHammer: SetSurfaceLayers(r.floors, kTargetableLayer); break;
+    case PlayerState::CeilingBrushRod: SetSurfaceLayers(r.ceilings, kTargetableLayer); break;
+    case PlayerState::waterShower:
+    case PlayerState::Dustbin: break;
+  }
+}
+
+void GameController::CheckForAd() {
+  UIController* ui = UIController::instance.get();
+  const float frameTime = world().deltaTime();
+  if (adTimer < adShowTime - 5.0f) {
+    adTimer += frameTime;
+    if (ui) ui->UpdateAdsTimer(-1);
+    return;
+  }
+  if (!CanShowInterstitial()) {
+    // The timer holds until an ad is ready; then the five-second countdown starts.
+    if (ui) ui->UpdateAdsTimer(-1);
+    return;
+  }
+  adTimer += frameTime;
+  const int remaining = static_cast<int>(std::floor(adShowTime - adTimer));
+  if (ui) ui->UpdateAdsTimer(remaining);
+  if (remaining <= 0) {
+    // The look pad, the joystick and the action button are released here once the player's
+    // controls exist, so that no drag survives the ad.
+    ShowInterstitial();
+    adTimer = 0.0f;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "guidance/task.h"
+
+namespace game {
+
+// The restaurant's ordered task list. Exactly one task, the current one, is shown on the steps
+// panel; when it completes the list moves on to the next unfinished one.
+class TaskManager {
+ public:
+  int taskInstructionId = 0;
+  int currentTaskIndex = 0;  // -1 once every task is done
+  int currentTaskDisplayId = -1;
+  std::vector<Task> restaurantTasks;
+
+  TaskManager() = default;
+
+  int AddTask(Task _task);
+  // Called once, after the last task is added: shows the first unfinished task.
+  void InitializeTask();
+  void GetNextTask();
+  void OnUpdateTask(int _taskIndex);
+  void UpdateTotalTaskCount(int _taskIndex, int _updateVal);
+  // Every task but the last one is completed.
+  bool AreAllTasksCompleted() const;
+  void RemoveTask();
+
+  bool isTasksAdded() const { return isTasksAdded_; }
+
+ private:
+  bool InRange(int index) const { return index >= 0 && index < static_cast<int>(restaurantTasks.size()); }
+  void RefreshCurrentText();
+
+  bool isTasksAdded_ = false;
+};
+
+}  // namespace game

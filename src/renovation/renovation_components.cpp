@@ -1,0 +1,45 @@
+#include "platform/scene/registry.h"
+#include "platform/scene/world.h"
+#include "renovation/customer_manager.h"
+#include "renovation/placable_item.h"
+#include "renovation/restaurant_manager.h"
+#include "renovation/restaurant_paint.h"
+#include "renovation/trash_object.h"
+
+namespace game {
+
+void CustomerManager::Awake() { platform::ClaimSingleInstance(this, instance); }
+
+namespace {
+
+template <class Surface>
+void RegisterSurface(platform::ComponentRegistry& registry, const char* name) {
+  registry.Register<Surface>(name)
+      .template Inherits<InteractableObjects>()
+      .Field("mainCategory", &Surface::mainCategory)
+      .Field("subCatId", &Surface::subCatId)
+      .Field("meshMaterialIndex", &Surface::meshMaterialIndex)
+      .Field("taskIndexId", &Surface::taskIndexId);
+}
+
+}  // namespace
+
+void RegisterRenovationComponents(platform::ComponentRegistry& registry) {
+  registry.Register<InteractableObjects>("InteractableObjects")
+      .Field("isPickableItem", &InteractableObjects::isPickableItem)
+      .Field("gameObjectName", &InteractableObjects::gameObjectName);
+  registry.Register<PlacableItem>("PlacableItem").Inherits<InteractableObjects>().Field("objectId", &PlacableItem::objectId);
+  registry.Register<Furniture>("Furniture").Inherits<PlacableItem>().Field("isCrockeryShelf", &Furniture::isCrockeryShelf);
+  registry.Register<TrashObject>("TrashObject").Inherits<PlacableItem>();
+  registry.Register<Stains>("Stains")
+      .Inherits<InteractableObjects>()
+      .Field("inverse", &Stains::inverse)
+      .Field("counterRatio", &Stains::counterRatio);
+  RegisterSurface<WallsPaint>(registry, "WallsPaint");
+  RegisterSurface<FloorPaint>(registry, "FloorPaint");
+  RegisterSurface<CeilPaint>(registry, "CeilPaint");
+  registry.Register<CustomerManager>("CustomerManager");
+  registry.Register<RestaurantManager>("RestaurantManager").Field("restaurantData", &RestaurantManager::restaurantData);
+}
+
+}  // namespace game

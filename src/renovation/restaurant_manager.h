@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "guidance/task_manager.h"
+#include "persistence/restaurant.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+#include "renovation/restaurant_fields.h"
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+struct ItemData;
+
+// The behaviour of the gameplay scene's restaurant: rebuilding it from the save at start-up,
+// its progress counters and task indexes, opening for the day, the shortcut thresholds and
+// saving when the app is paused or loses focus.
+class RestaurantManager : public platform::Component {
+ public:
+  // At most this many saved surfaces or slots are restored in one frame.
+  static constexpr int kRestoredPerFrame = 11;
+
+  Restaurant restaurantData;
+  std::optional<TaskManager> taskManager;
+
+  std::int32_t wallPaintAppliedCounter = 0;
+  std::int32_t floorPaintAppliedCounter = 0;
+  std::int32_t ceilPaintAppliedCounter = 0;
+  std::int32_t kitchenEquipmentCounter = 0;
+  std::int32_t itemsPlcedCounter = 0;
+  std::int32_t trashCount = 0;
+  std::int32_t stainsCount = 0;
+
+  std::int32_t trashTaskIndex = 0;
+  std::int32_t stainTaskIndex = 0;
+  std::int32_t wallTaskIndex = 0;
+  std::int32_t floorTaskIndex = 0;
+  std::int32_t ceilingTaskIndex = 0;
+  std::int32_t kitchenEquipmentTaskId = 0;
+  std::int32_t itemPlaceTaskId = 0;
+  std::int32_t dayStartIndex = 0;
+
+  float floorPercentage = 0.0f;
+  float wallPercentage = 0.0f;
+  float ceillingPercentage = 0.0f;
+  float trashPercentage = 0.0f;
+  float stainsPercentage = 0.0f;
+  std::int32_t reqFloorCountForRV = 0;
+  std::int32_t reqWallCountForRV = 0;
+  std::int32_t reqCeillingCountForRV = 0;
+  std::int32_t reqTrashCountRv = 0;
+  std::int32_t reqStainsCountRv = 0;
+
+  // --- Start-up ---
+  platform::Routine InitializeRestaurant();
+  void ApplyWallTexture(int _objectId);
+  void ApplyFloorTexture(int _objectId);
+  void ApplyCeilingTexture(int _objectId);
+  void SpawnRestaurantPlacableItem(int _placableItemId);
+  void SpawnRestaurantKitchenItem(int _placableItemId);
+  // Every kitchen slot holds an item.
+  void AllKitchenEquipmentPlaced();
+
+  // --- Opening and saving ---
+  bool OpenRestaurant();
+  void SaveRestaurantData() { restaurantData.SaveRestaurantData(); }
+  void OnApplicationPause(bool paused) override { restaurantData.OnApplicationPause(paused); }
+  void OnApplicationFocus(bool focused) override { restaurantData.OnApplicationFocus(focused); }
+
+  // --- Groups of trigger volumes ---
+  static void DisableAllGameObjects(std::span<const platform::ObjectRef<platform::SceneObject>> objects);
+  void EnableNearestGameObject(std::span<const platform::ObjectRef<platform::SceneObject>> objects);
+
+  // --- Surfaces ---
+  std::int32_t GetPaintWallsCounter() const { return wallPaintAppliedCounter; }
+  void SetPaintWallsCounter(std::int32_t v) { wallPaintAppliedCounter = v; }
+  std::int32_t GetPaintFloorsCounter() const { return floorPaintAppliedCounter; }
+  void SetPaintFloorsCounter(std::int32_t v) { floorPaintAppliedCounter = v; }
+  std::int32_t GetPaintCeilsCounter() const { return ceilPaintAppliedCounter; }
+  void SetPaintCeilsCounter(std::int32_t v) { ceilPaintAppliedCounter = v; }
+  void AddInPaintWallsCounter();
+  void AddInPaintFloorsCounter();
+  void AddInPaintCeilsCounter();
+  void UpdateWallTexture(int _objectId, int _itemId);
+  void UpdateFloorTexture(int _objectId, int _itemId);
+  void UpdateCeilingTexture(int _objectId, int _itemId);
+
+  // --- Trash and stains ---
+  // One object registers; the answer is whether it stays visible.
+  bool OnTrashInitialized();
+  bool OnStainInitialized();
+  void OnRemoveTrash();
+  void OnRemoveStain();
+
+  // --- Shortcut thresholds and offers ---
+  std::int32_t Calculate5PercentOfFloor();
+  std::int32_t Calculate5PercentOfWall();
+  std::int32_t Calculate5PercentOfCeilling();
+  std::int32_t Calculate5PercentOfActiveTrash();
+  std::int32_t Calculate5PercentOfActiveStains();
+  void ReqForWallRV();
+  void ReqForFloorRv();
+  void ReqForCeillingRv();
+  void ReqForTrashRv();
+  void ReqForStainsRv();
+  void DisableActiveRvTriggers();
+
+  // The smallest whole number not below n x 0.05, the product taken in single precision.
+  static std::int32_t FivePercentOf(std::int32_t n);
+
+ private:
+  void UpdateTask(std::int32_t index);
+  void UpdateTotalTask(std::int32_t index, int value);
+  std::int32_t SavedTrashCleanCount() const;
+  std::int32_t SavedStainsCleanCount() const;
+};
+
+void RegisterRenovationComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,249 @@
+// Restaurant start-up: rebuilding the restaurant from the save, frame by frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/game_controller.h"
+#include "fixtures/game/game_test_env.h"
+#include "fixtures/game/restaurant_fixture.h"
+#include "guidance/instruction_task_manager.h"
+#include "persistence/serialization_manager.h"
+#include "platform/looks/mesh_renderer.h"
+#include "platform/ui/widgets.h"
+#include "platform/scene/world.h"
+#include "renovation/customer_manager.h"
+#include "renovation/placable_item.h"
+#include "renovation/restaurant_manager.h"
+#include "renovation/restaurant_paint.h"
+#include "ui/ui_controller.h"
+
+namespace {
+
+using namespace game;
+using gametest::RestaurantLayout;
+
+RestaurantManager* Restaurant_() { return GameController::instance->activeRestaurant.get(); }
+
+bool Built() {
+  RestaurantManager* r = Restaurant_();
+  return r && r->taskManager && r->taskManager->restaurantTasks.size() == 8;
+}
+
+void SaveLists(int walls, int floors, int ceilings, int tables, int kitchen,
+               const std::function<void(RestaurantDataMap&)>& edit = {}) {
+  RestaurantDataMap map;
+  map.Add("Walls", RestaurantPlacedItems(walls));
+  map.Add("Floors", RestaurantPlacedItems(floors));
+  map.Add("Ceilings", RestaurantPlacedItems(ceilings));
+  map.Add("PlacedItems", RestaurantPlacedItems(tables));
+  map.Add("KitchenEquipment", RestaurantPlacedItems(kitchen));
+  if (edit) edit(map);
+  ASSERT_TRUE(SerializationManager::Save(kRestaurantDirectory, kRestaurantDataItem, map));
+}
+
+void SetAll(RestaurantDataMap& map, const char* key, int value, int count) {
+  RestaurantPlacedItems* list = map.Find(key);
+  for (int i = 0; i < count; ++i) list->itemIds.Set(static_cast<std::size_t>(i), value);
+}
+
+void SaveProps(int trash, int stains) {
+  RestaurantDynamicProps props;
+  props.trashCleanCount = trash;
+  props.stainsCleanCount = stains;
+  ASSERT_TRUE(SerializationManager::Save(kRestaurantDirectory, kRestaurantPropsItem, props));
+}
+
+int PaintedWalls(const RestaurantManager& r) {
+  int n = 0;
+  for (const auto& wall : r.restaurantData.walls) n += wall->isPaintApplied ? 1 : 0;
+  return n;
+}
+
+class RestaurantInitTest : public ::testing::Test {
+ protected:
+  gametest::GameTestEnv env;
+  gametest::ScopedCatalogueRoot catalogue;
+  platform::World world;
+};
+
+TEST_F(RestaurantInitTest, FirstRunLeavesEverythingUnfinishedAndShowsZeroOfEachTotal) {
+  gametest::StartGameManager(world);
+  gametest::BuildRestaurant(world, {.walls = 12, .floors = 8, .ceilings = 8, .tableSlots = 6, .kitchenSlots = 4,
+                                    .trash = 7, .stains = 3});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  const RestaurantManager& r = *Restaurant_();
+
+  EXPECT_EQ(PaintedWalls(r), 0);
+  for (const auto& slot : r.restaurantData.placableItems) {
+    EXPECT_FALSE(slot.indicatorPos->activeSelf());
+    EXPECT_EQ(slot.itemId, -1);
+    EXPECT_FALSE(slot.placeObjectRef);
+  }
+  // Each empty slot's indicator knows its index.
+  EXPECT_EQ(r.restaurantData.placableKitchenEquipments[3].indicatorPos->GetComponent<PlacableItem>()->objectId, 3);
+  EXPECT_EQ(r.restaurantData.walls[11]->objectId, 11);
+
+  const auto& tasks = r.taskManager->restaurantTasks;
+  const int expectedTotals[] = {7, 3, 12, 8, 8, 4, 6, -1};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(tasks[static_cast<std::size_t>(i)].totalTaskObjects, expectedTotals[i]) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(tasks[static_cast<std::size_t>(i)].taskObjectCount, 0) << i;
+  EXPECT_EQ(r.trashTaskIndex, 0);
+  EXPECT_EQ(r.dayStartIndex, 7);
+  EXPECT_FALSE(r.restaurantData.allKitchenEquipmentsPlaced);
+  EXPECT_EQ(UIController::instance->instructionPanelText->text, "Open bag, select trash bin, and remove trash. \t 0/7");
+  // Thresholds: one twentieth, rounded up; stains at least one.
+  EXPECT_EQ(r.wallPercentage, 1.0f);
+  EXPECT_EQ(r.trashPercentage, 1.0f);
+  EXPECT_EQ(r.stainsPercentage, 1.0f);
+}
+
+TEST_F(RestaurantInitTest, TwentyFiveSavedWallsAreRestoredElevenPerFrame) {
+  SaveLists(25, 0, 0, 0, 0, [](RestaurantDataMap& map) { SetAll(map, "Walls", 0, 25); });
+  gametest::StartGameManager(world);
+  gametest::BuildRestaurant(world, {.walls = 25});
+  const RestaurantManager* r = nullptr;
+  ASSERT_TRUE(gametest::StepUntil(world, [&] {
+    r = Restaurant_();
+    return r && !r->restaurantData.walls.empty() && r->restaurantData.walls[0]->isPaintApplied;
+  }));
+  EXPECT_EQ(PaintedWalls(*r), 11);
+  EXPECT_FALSE(Built());
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(PaintedWalls(*r), 22);
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(PaintedWalls(*r), 25);
+  EXPECT_TRUE(Built());
+  EXPECT_EQ(r->wallPaintAppliedCounter, 25);
+  // The finish's material went onto the wall's renderer.
+  const auto* renderer = r->restaurantData.walls[24]->object()->GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(renderer->material(), nullptr);
+  EXPECT_EQ(renderer->material()->name, "fixture_red");
+  EXPECT_EQ(r->taskManager->restaurantTasks[2].GetTaskInstruction(), "Open bag, select brush to renovate walls. \t 25/25");
+}
+
+TEST_F(RestaurantInitTest, SavedItemsGoBackIntoTheirSlotsAndUnknownIdsStillCount) {
+  SaveLists(2, 1, 1, 3, 2, [](RestaurantDataMap& map) {
+    map.Find("Walls")->itemIds.Set(1, 7);         // not in the catalogue
+    map.Find("PlacedItems")->itemIds.Set(0, 1);   // the first "id 1" table wins
+    map.Find("PlacedItems")->itemIds.Set(2, 42);  // not in the catalogue
+    map.Find("KitchenEquipment")->itemIds.Set(0, 0);
+    map.Find("KitchenEquipment")->itemIds.Set(1, 0);
+  });
+  gametest::StartGameManager(world);
+  gametest::BuildRestaurant(world, {.walls = 2, .floors = 1, .ceilings = 1, .tableSlots = 3, .kitchenSlots = 2});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  const RestaurantManager& r = *Restaurant_();
+
+  EXPECT_EQ(r.wallPaintAppliedCounter, 1);
+  EXPECT_FALSE(r.restaurantData.walls[1]->isPaintApplied);
+  EXPECT_EQ(r.itemsPlcedCounter, 2);
+  EXPECT_EQ(r.kitchenEquipmentCounter, 2);
+  EXPECT_TRUE(r.restaurantData.allKitchenEquipmentsPlaced);
+
+  const auto& table = r.restaurantData.placableItems[0];
+  ASSERT_TRUE(table.placeObjectRef);
+  EXPECT_EQ(table.placeObjectRef->name(), "FixtureTable");
+  EXPECT_EQ(table.placeObjectRef->parent(), table.indicatorPos->parent());
+  EXPECT_EQ(table.placeObjectRef->localPosition(), table.indicatorPos->localPosition());
+  EXPECT_FALSE(table.indicatorPos->activeSelf());
+  auto* furniture = table.placeObjectRef->GetComponent<Furniture>();
+  EXPECT_EQ(furniture->objectId, 0);
+  EXPECT_FALSE(furniture->isPickableItem);
+  // An id the catalogue lacks: counted, nothing spawned.
+  EXPECT_FALSE(r.restaurantData.placableItems[2].placeObjectRef);
+  // Tables are offered to customers; equipment is not.
+  ASSERT_EQ(CustomerManager::instance->availableTables.size(), 1u);
+  EXPECT_EQ(CustomerManager::instance->availableTables[0].get(), table.placeObjectRef.get());
+  EXPECT_TRUE(r.restaurantData.placableKitchenEquipments[1].placeObjectRef->GetComponent<Furniture>()->isPickableItem);
+  EXPECT_EQ(r.restaurantData.placableKitchenEquipments[1].placeObjectRef->GetComponent<Furniture>()->objectId, 1);
+}
+
+TEST_F(RestaurantInitTest, SavedCleaningHidesThatManyTrashPiecesAndCountsThem) {
+  SaveProps(4, 0);
+  gametest::BuildRestaurant(world, {.trash = 10, .stains = 2});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  const RestaurantManager& r = *Restaurant_();
+  platform::SceneObject* container = r.restaurantData.trashObjectsPrefab.get();
+  ASSERT_NE(container, nullptr);
+  EXPECT_FALSE(container->isTemplate());
+  int shown = 0;
+  for (int i = 0; i < container->childCount(); ++i) shown += container->GetChild(i)->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 6);
+  EXPECT_EQ(r.taskManager->restaurantTasks[0].GetTaskInstruction(), "Open bag, select trash bin, and remove trash. \t 4/10");
+}
+
+TEST_F(RestaurantInitTest, OpenRestaurantNeedsTasksZeroToSixDoneThenCompletesTheSignBoardTask) {
+  gametest::BuildRestaurant(world, {.walls = 1, .trash = 1});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  RestaurantManager& r = *Restaurant_();
+  TaskManager& tasks = *r.taskManager;
+  EXPECT_FALSE(r.OpenRestaurant());
+  EXPECT_EQ(tasks.restaurantTasks[7].taskObjectCount, 1);
+
+  r.OnRemoveTrash();
+  // Stains, floors and ceilings have totals of 0 here and count as done once reached.
+  EXPECT_EQ(tasks.currentTaskIndex, r.wallTaskIndex);
+  EXPECT_FALSE(r.OpenRestaurant());
+  EXPECT_FALSE(tasks.restaurantTasks[7].isCompleted);
+
+  tasks.OnUpdateTask(r.wallTaskIndex);
+  ASSERT_EQ(tasks.currentTaskIndex, 7);
+  EXPECT_TRUE(r.OpenRestaurant());
+  EXPECT_TRUE(tasks.restaurantTasks[7].isCompleted);
+  EXPECT_EQ(tasks.currentTaskIndex, -1);
+  EXPECT_EQ(UIController::instance->instructionPanelText->text, InstructionTaskManager::kNoInstructionText);
+}
+
+TEST_F(RestaurantInitTest, NearestTriggerIsShownAndTiesGoToTheEarlierOne) {
+  gametest::BuildRestaurant(world, {.triggersPerKind = 3});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  RestaurantManager& r = *Restaurant_();
+  auto& triggers = r.restaurantData.wallRvTrigger;
+  triggers[0]->SetPosition({5, 0, 0});
+  triggers[1]->SetPosition({0, 3, 0});
+  triggers[2]->SetPosition({0, 0, -3});
+  GameController::instance->player->SetPosition({0, 0, 0});
+  r.EnableNearestGameObject(triggers);
+  EXPECT_FALSE(triggers[0]->activeSelf());
+  EXPECT_TRUE(triggers[1]->activeSelf());
+  EXPECT_FALSE(triggers[2]->activeSelf());
+
+  r.EnableNearestGameObject({});  // nothing to do
+  r.DisableActiveRvTriggers();
+  for (auto* kind : {&r.restaurantData.wallRvTrigger, &r.restaurantData.floorRvTriggers,
+                     &r.restaurantData.ceillingRvTrigger, &r.restaurantData.trashRvTriggers,
+                     &r.restaurantData.wallStainsRvTrigger})
+    for (const auto& t : *kind) EXPECT_FALSE(t->activeSelf());
+}
+
+TEST_F(RestaurantInitTest, PauseBeforeTheSaveIsLoadedLeavesTheFilesAloneAndSavesAfter) {
+  SaveProps(3, 1);
+  const auto props = env.dataDir() / "RestaurantData" / "RestaurantProps.meta";
+  const auto before = std::filesystem::last_write_time(props);
+  gametest::BuildRestaurant(world, {.walls = 2, .trash = 5});
+  world.Step(1.0f / 60.0f);
+  world.SetPaused(true);
+  world.SetPaused(false);
+  EXPECT_FALSE(std::filesystem::exists(env.dataDir() / "RestaurantData" / "RestaurantData.meta"));
+  EXPECT_EQ(std::filesystem::last_write_time(props), before);
+
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  Restaurant_()->OnRemoveTrash();
+  Restaurant_()->UpdateWallTexture(1, 0);
+  world.SetFocus(false);
+  auto saved = SerializationManager::LoadRecord<RestaurantDynamicProps>(kRestaurantDirectory, kRestaurantPropsItem);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->trashCleanCount, 4);
+  EXPECT_EQ(saved->stainsCleanCount, 1);
+  auto lists = SerializationManager::LoadRecord<RestaurantDataMap>(kRestaurantDirectory, kRestaurantDataItem);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->Find("Walls")->itemIds[1], 0);
+}
+
+// The threshold of every kind is n x 0.05 rounded up in single precision, which must equal the
+// exact ceiling of n / 20 for every layout size the game can have.
+TEST(RestaurantThresholdTest, FivePercentIsTheCeilingOfOneTwentieth) {
+  for (int n = 0; n <= 5000; ++n) ASSERT_EQ(RestaurantManager::FivePercentOf(n), (n + 19) / 20) << n;
+}
+
+}  // namespace
