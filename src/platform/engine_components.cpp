@@ -6,6 +6,7 @@ void RegisterUiComponents(ComponentRegistry& registry);
 void RegisterAnimationComponents(ComponentRegistry& registry);
 void RegisterAudioComponents(ComponentRegistry& registry);
 void RegisterLooksComponents(ComponentRegistry& registry);
+void RegisterSimulationComponents(ComponentRegistry& registry);
 
 // Each engine module registers its components here, so that scene files can name them.
 void RegisterEngineComponents(ComponentRegistry& registry) {
@@ -13,6 +14,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterAnimationComponents(registry);
   RegisterAudioComponents(registry);
   RegisterLooksComponents(registry);
+  RegisterSimulationComponents(registry);
 }
 
 }  // namespace platform

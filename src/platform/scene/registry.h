@@ -35,7 +35,7 @@ class ComponentRegistry;
 template <class T>
 class ComponentTypeBuilder {
  public:
-  explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
+  ComponentTypeBuilder(ComponentRegistry& registry, ComponentType& type) : registry_(registry), type_(type) {}
 
   template <class V, class C>
     requires std::is_base_of_v<C, T>
@@ -56,6 +56,7 @@ class ComponentTypeBuilder {
   ComponentTypeBuilder& Inherits();
 
  private:
+  ComponentRegistry& registry_;
   ComponentType& type_;
 };
 
@@ -74,7 +75,7 @@ class ComponentRegistry {
     type->create = [] { return std::make_unique<T>(); };
     ComponentType& ref = *type;
     Store(std::move(type));
-    return ComponentTypeBuilder<T>(ref);
+    return ComponentTypeBuilder<T>(*this, ref);
   }
 
   const ComponentType* Find(std::string_view name) const;
@@ -96,7 +97,8 @@ template <class T>
 template <class Base>
   requires std::is_base_of_v<Base, T>
 ComponentTypeBuilder<T>& ComponentTypeBuilder<T>::Inherits() {
-  if (const ComponentType* base = ComponentRegistry::Shared().template Find<Base>()) {
+  // The builder's own registry: this also runs while the shared registry is being set up.
+  if (const ComponentType* base = registry_.template Find<Base>()) {
     // Base entries cast the component to Base, which is valid for a T.
     type_.fields.insert(type_.fields.begin(), base->fields.begin(), base->fields.end());
     type_.methods.insert(type_.methods.begin(), base->methods.begin(), base->methods.end());

@@ -233,3 +233,26 @@ TEST(EulerTest, DegreesRoundTripInTheAuthoredOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BaseThing : platform::Component {
+  int a = 0;
+};
+struct DerivedThing : BaseThing {
+  int b = 0;
+};
+
+TEST(RegistryTest, InheritingUsesTheRegistryBeingFilledNotTheSharedOne) {
+  // A private registry, as RegisterEngineComponents fills the shared one during its own set-up.
+  platform::ComponentRegistry registry;
+  registry.Register<BaseThing>("BaseThing").Field("a", &BaseThing::a);
+  registry.Register<DerivedThing>("DerivedThing").Inherits<BaseThing>().Field("b", &DerivedThing::b);
+  const platform::ComponentType* derived = registry.Find("DerivedThing");
+  ASSERT_NE(derived, nullptr);
+  EXPECT_NE(derived->FindField("a"), nullptr);
+  EXPECT_NE(derived->FindField("b"), nullptr);
+  EXPECT_EQ(platform::ComponentRegistry::Shared().Find("DerivedThing"), nullptr);
+}
+
+}  // namespace
