@@ -7,6 +7,7 @@ void RegisterAnimationComponents(ComponentRegistry& registry);
 void RegisterAudioComponents(ComponentRegistry& registry);
 void RegisterLooksComponents(ComponentRegistry& registry);
 void RegisterSimulationComponents(ComponentRegistry& registry);
+void RegisterViewComponents(ComponentRegistry& registry);
 
 // Each engine module registers its components here, so that scene files can name them.
 void RegisterEngineComponents(ComponentRegistry& registry) {
@@ -15,6 +16,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterAudioComponents(registry);
   RegisterLooksComponents(registry);
   RegisterSimulationComponents(registry);
+  RegisterViewComponents(registry);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_components.h"
+#include "desktop/desktop_game.h"
 #include "platform/analytics/analytics.h"
 #include "platform/scene/world.h"
 #include "platform/storage/data_dir.h"
@@ -18,11 +19,13 @@ int main(int argc, char** argv) {
   int frames = 0;
   double seconds = 5.0;
   double frameTime = 1.0 / 60.0;
-  app.add_flag("--headless", headless, "run without a window or sound (the only mode so far)");
+  app.add_flag("--headless", headless, "run without a window or sound");
   app.add_option("--data-dir", dataDir, "folder for save files (default: $XDG_DATA_HOME/diner-revival)");
   app.add_option("--frames", frames, "number of frames to run (overrides --seconds)")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", seconds, "game time to run, in seconds")->check(CLI::NonNegativeNumber);
   app.add_option("--frame-time", frameTime, "fixed frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+  desktop::DesktopOptions desktopOptions;
+  desktop::AddDesktopOptions(app, desktopOptions);
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) platform::storage::SetDataDirectoryOverride(dataDir);
@@ -33,6 +36,12 @@ int main(int argc, char** argv) {
   platform::World world;
   world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
   if (!world.LoadSceneNow(0)) return 1;
+
+  // The windowed game when there is a display; without one, or without OpenGL, the run goes on headless.
+  if (!headless && desktop::DisplayAvailable()) {
+    const int code = desktop::RunDesktop(world, desktopOptions);
+    if (code != desktop::kNoDesktop) return code;
+  }
   std::fprintf(stderr, "diner-revival: headless, scene '%s', %d frames of %.4f s\n", world.activeSceneName().c_str(),
                frames, frameTime);
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+
+namespace platform {
+
+class ComponentRegistry;
+class World;
+class SceneObject;
+
+// The eye the desktop renderer draws from: the object's position and rotation (+Z forward, +Y up).
+// The renderer uses the first shown, enabled camera in creation order.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;     // authored, vertical, degrees
+  float nearClipPlane = 0.05f;   // authored, metres
+  float farClipPlane = 200.0f;   // authored, metres
+  Color backgroundColor{0.42f, 0.5f, 0.58f, 1.0f};  // authored: what is drawn where nothing is
+};
+
+enum class LightType { Directional, Point, Ambient };
+
+// A light for the renderer. A directional light shines along its object's forward axis (the
+// first shown one counts); a point light lights what is within `range` of its object; an
+// ambient light adds an even light everywhere (the shown ones add up).
+class Light : public Component {
+ public:
+  LightType type = LightType::Point;  // authored as "lightType"
+  Color color;                        // authored
+  float intensity = 1.0f;             // authored
+  float range = 10.0f;                // authored, metres (point lights)
+};
+
+// A picture that always faces the camera, `offset` above its object (a customer's order bubble):
+// a rounded panel of `color` with the sprite (or the text when there is no sprite) on it.
+class Billboard : public Component {
+ public:
+  std::string sprite;               // authored: resources/sprites/<name>.png; empty: none
+  std::string text;                 // authored: drawn when there is no sprite picture
+  Color color{1.0f, 1.0f, 1.0f, 0.92f};  // authored: the panel
+  glm::vec2 size{0.5f, 0.5f};       // authored, metres
+  glm::vec3 offset{0.0f, 0.0f, 0.0f};  // authored, from the object's origin in world axes
+};
+
+// The camera the renderer draws from: the first shown, enabled Camera; else, for scenes authored
+// before cameras existed, the object named "Main Camera" or "Camera". None when there is neither.
+const SceneObject* ViewObject(const World& world, const Camera** camera = nullptr);
+
+// Camera, Light, Billboard and the input action bindings, with their authored fields.
+void RegisterViewComponents(ComponentRegistry& registry);
+
+}  // namespace platform

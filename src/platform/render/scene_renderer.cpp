@@ -1,0 +1,625 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/log.h"
+#include "platform/looks/material.h"
+#include "platform/looks/mesh_renderer.h"
+#include "platform/looks/view_components.h"
+#include "platform/paint/paintable.h"
+#include "platform/physics/particle_system.h"
+#include "platform/render/gl_util.h"
+#include "platform/render/sprite_cache.h"
+#include "platform/scene/world.h"
+
+namespace platform::render {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec3 uMetric;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vLocal = aPos * uMetric;
+  vLocalNormal = aNormal;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Patterns are painted in metres of the object's own surface (so they keep their size however
+// large the object is and move with it), picked from the axis the surface faces.
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec2 vUv;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uTexColor;
+uniform int uTexKind;
+uniform vec2 uTexScale;
+uniform vec3 uEmission;
+uniform float uSmooth;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform vec3 uEye;
+uniform sampler2D uMask;
+uniform int uHasMask;
+
+float hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float fbm(vec2 p) {
+  float v = 0.0;
+  float a = 0.5;
+  for (int i = 0; i < 4; ++i) { v += a * noise(p); p = p * 2.03 + 17.0; a *= 0.5; }
+  return v;
+}
+vec2 surfaceCoords() {
+  vec3 n = abs(vLocalNormal);
+  vec2 q = n.x > n.y && n.x > n.z ? vLocal.zy : (n.y > n.z ? vLocal.xz : vLocal.xy);
+  return q * uTexScale;
+}
+vec3 pattern(vec3 base) {
+  if (uTexKind == 0) return base;
+  vec2 p = surfaceCoords();
+  if (uTexKind == 1) {  // tiles with grout
+    vec2 f = fract(p);
+    float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+    float grout = 1.0 - smoothstep(0.015, 0.04, edge);
+    float shade = 1.0 + (hash(floor(p)) - 0.5) * 0.08;
+    return mix(base * shade, uTexColor, grout);
+  }
+  if (uTexKind == 2) {  // planks with grain
+    float plank = floor(p.y * 5.0);
+    float along = p.x + hash(vec2(plank, 1.0)) * 7.0;
+    float fy = fract(p.y * 5.0);
+    float seam = 1.0 - smoothstep(0.0, 0.04, min(fy, 1.0 - fy));
+    float fx = fract(along / 1.7);
+    seam = max(seam, 1.0 - smoothstep(0.0, 0.006, min(fx, 1.0 - fx)));
+    float grain = noise(vec2(along * 2.0, p.y * 90.0)) * 0.6 + noise(vec2(along * 0.4, p.y * 14.0)) * 0.4;
+    vec3 c = mix(base * (0.88 + 0.24 * hash(vec2(plank, 3.0))), uTexColor, grain * 0.35);
+    return mix(c, c * 0.5, seam);
+  }
+  if (uTexKind == 3) {  // plaster: soft mottling and flecks
+    float m = fbm(p * 3.0);
+    float fleck = step(0.985, hash(floor(p * 120.0)));
+    return mix(base, uTexColor, clamp(m * 0.3 + fleck * 0.25, 0.0, 1.0));
+  }
+  if (uTexKind == 4) {  // fresh paint: faint roller strokes
+    return mix(base, uTexColor, noise(vec2(p.x * 24.0, p.y * 1.5)) * 0.07);
+  }
+  if (uTexKind == 5) {  // brushed metal
+    return mix(base, uTexColor, noise(vec2(p.x * 1.5, p.y * 180.0)) * 0.4);
+  }
+  // grime: blotches, streaks running down and flecks of dirt
+  float blot = smoothstep(0.42, 0.72, fbm(p * 2.2));
+  float streak = smoothstep(0.5, 0.9, noise(vec2(p.x * 7.0, p.y * 0.6)));
+  float fleck = step(0.97, hash(floor(p * 60.0)));
+  return mix(base, uTexColor, clamp(blot * 0.7 + streak * 0.25 + fleck * 0.5, 0.0, 1.0));
+}
+void main() {
+  float alpha = uColor.a;
+  if (uHasMask == 1) alpha *= texture(uMask, vUv).a;
+  if (alpha < 0.004) discard;
+  vec3 base = pattern(uColor.rgb);
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uEye - vWorld);
+  float shininess = mix(8.0, 96.0, uSmooth);
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+  vec3 shine = uSunColor * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess) * uSmooth * 0.4;
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 l = uPointPos[i] - vWorld;
+    float d = length(l);
+    float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+    att *= att;
+    l /= max(d, 1e-4);
+    light += uPointColor[i] * max(dot(n, l), 0.0) * att;
+    shine += uPointColor[i] * pow(max(dot(n, normalize(v + l)), 0.0), shininess) * uSmooth * 0.4 * att;
+  }
+  fragColor = vec4(base * light + shine + uEmission, alpha);
+}
+)";
+
+const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uShape;  // 0: the texture, 1: a soft round dot, 2: a rounded panel
+void main() {
+  vec4 c = vColor;
+  if (uShape == 1) {
+    c.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv - 0.5) * 2.0);
+  } else if (uShape == 2) {
+    vec2 q = abs(vUv - 0.5) * 2.0 - vec2(0.75);
+    c.a *= 1.0 - smoothstep(0.2, 0.25, length(max(q, 0.0)));
+  } else {
+    c *= texture(uTex, vUv);
+  }
+  if (c.a < 0.01) discard;
+  fragColor = c;
+}
+)";
+
+struct SpriteVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+struct LitUniforms {
+  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient,
+      pointCount, pointPos, pointColor, pointRange, eye, mask, hasMask;
+};
+
+LitUniforms LitLocations(GLuint p) {
+  auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+  return {at("uModel"),    at("uViewProj"),  at("uNormalMat"),   at("uMetric"),     at("uColor"),
+          at("uTexColor"), at("uTexKind"),   at("uTexScale"),    at("uEmission"),   at("uSmooth"),
+          at("uSunDir"),   at("uSunColor"),  at("uAmbient"),     at("uPointCount"), at("uPointPos"),
+          at("uPointColor"), at("uPointRange"), at("uEye"),      at("uMask"),       at("uHasMask")};
+}
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// What a slot with a missing material looks like: loud, so that an author sees it.
+const Material& MissingMaterial() {
+  static const Material m = [] {
+    Material x;
+    x.name = "(missing)";
+    x.color = Color{1.0f, 0.0f, 1.0f, 1.0f};
+    return x;
+  }();
+  return m;
+}
+const Material& PlainMaterial() {
+  static const Material m = [] {
+    Material x;
+    x.name = "(none)";
+    x.color = Color{0.8f, 0.8f, 0.8f, 1.0f};
+    return x;
+  }();
+  return m;
+}
+
+struct Draw {
+  const Material* material;
+  GLuint vao;
+  std::uint32_t first, count;
+  glm::mat4 model;
+  glm::vec3 metric;
+  bool emission;
+  bool twoSided;
+  GLuint mask;
+  float depth;
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  if (!litProgram_) return;  // nothing was made (no context)
+  auto release = [](GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  };
+  release(box_);
+  release(sphere_);
+  release(cylinder_);
+  release(quad_);
+  for (auto& [k, m] : capsules_) release(m);
+  for (auto& [k, m] : masks_) glDeleteTextures(1, &m.texture);
+  glDeleteVertexArrays(1, &spriteVao_);
+  glDeleteBuffers(1, &spriteVbo_);
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteProgram(litProgram_);
+  glDeleteProgram(spriteProgram_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  litProgram_ = BuildProgram(kLitVertex, kLitFragment, error);
+  if (!litProgram_) return false;
+  spriteProgram_ = BuildProgram(kSpriteVertex, kSpriteFragment, error);
+  if (!spriteProgram_) return false;
+  box_ = Upload(MakeBox());
+  sphere_ = Upload(MakeSphere());
+  cylinder_ = Upload(MakeCylinder());
+  quad_ = Upload(MakeQuad());
+
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+  glBindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  m.parts = data.parts;
+  m.count = static_cast<GLsizei>(data.indices.size());
+  return m;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::Capsule(float aspect) {
+  const int key = std::clamp(static_cast<int>(std::lround(aspect * 20.0f)), 20, 400);
+  auto it = capsules_.find(key);
+  if (it == capsules_.end()) it = capsules_.emplace(key, Upload(MakeCapsule(static_cast<float>(key) / 20.0f))).first;
+  return it->second;
+}
+
+GLuint SceneRenderer::MaskFor(const PaintableTexture& paint) {
+  MaskTexture& m = masks_[&paint];
+  m.seen = true;
+  if (m.texture && m.revision == paint.revision()) return m.texture;
+  const auto& pixels = paint.pixels();
+  const int w = std::max(1, paint.width), h = std::max(1, paint.height);
+  if (pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return 0;
+  if (!m.texture) {
+    glGenTextures(1, &m.texture);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, m.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  m.revision = paint.revision();
+  return m.texture;
+}
+
+void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache* sprites) {
+  stats_ = {};
+  labels_.clear();
+  const glm::vec2 size(std::max(1, viewport.x), std::max(1, viewport.y));
+
+  // --- The camera. The scene counts +X right, +Y up, +Z forward; GL's eye looks down -Z, so the
+  // view mirrors Z, which also turns the triangles' winding (front faces are clockwise on screen).
+  const Camera* camera = nullptr;
+  const SceneObject* eye = ViewObject(world, &camera);
+  glm::mat4 cameraToWorld(1.0f);
+  if (eye) {
+    cameraToWorld = glm::translate(glm::mat4(1.0f), eye->position()) * glm::mat4_cast(eye->rotation());
+  } else {
+    if (!reportedNoCamera_) log::Warn("renderer: the scene has no camera; drawing from a default view");
+    reportedNoCamera_ = true;
+    cameraToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.6f, -5.0f));
+  }
+  const float fov = camera ? std::clamp(camera->fieldOfView, 5.0f, 170.0f) : 60.0f;
+  const float nearPlane = camera ? std::max(camera->nearClipPlane, 1e-3f) : 0.05f;
+  const float farPlane = camera ? std::max(camera->farClipPlane, nearPlane * 2.0f) : 200.0f;
+  const Color background = camera ? camera->backgroundColor : Camera{}.backgroundColor;
+  view_.hasCamera = eye != nullptr;
+  view_.position = glm::vec3(cameraToWorld[3]);
+  view_.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+  view_.projection = glm::perspective(glm::radians(fov), size.x / size.y, nearPlane, farPlane);
+  const glm::mat4 viewProj = view_.projection * view_.view;
+  const glm::vec3 camRight = glm::vec3(cameraToWorld[0]);
+  const glm::vec3 camUp = glm::vec3(cameraToWorld[1]);
+  const glm::vec3 camForward = glm::vec3(cameraToWorld[2]);
+
+  glViewport(0, 0, viewport.x, viewport.y);
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+
+  // --- Lights.
+  glm::vec3 sunDir(0.0f, -1.0f, 0.0f), sunColor(0.0f), ambient(0.0f);
+  bool haveSun = false, haveAmbient = false, anyLight = false;
+  struct Point {
+    glm::vec3 position, color;
+    float range, distance;
+  };
+  std::vector<Point> points;
+  for (const Light* l : world.FindObjectsOfType<Light>()) {
+    anyLight = true;
+    const glm::vec3 c = Rgb(l->color) * std::max(0.0f, l->intensity);
+    switch (l->type) {
+      case LightType::Directional:
+        if (!haveSun) {
+          haveSun = true;
+          sunDir = glm::normalize(l->object()->forward());
+          sunColor = c;
+        }
+        break;
+      case LightType::Ambient:
+        haveAmbient = true;
+        ambient += c;
+        break;
+      case LightType::Point: {
+        const glm::vec3 p = l->object()->position();
+        points.push_back({p, c, std::max(0.01f, l->range), glm::length(p - view_.position)});
+        break;
+      }
+    }
+  }
+  if (!anyLight) {  // a scene without lights still shows its shapes
+    haveSun = true;
+    sunDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+    sunColor = glm::vec3(0.7f);
+  }
+  if (!haveAmbient) ambient = glm::vec3(anyLight ? 0.25f : 0.4f);
+  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.distance < b.distance; });
+  if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
+
+  glUseProgram(litProgram_);
+  const LitUniforms u = LitLocations(litProgram_);
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+  glUniform3fv(u.sunColor, 1, glm::value_ptr(haveSun ? sunColor : glm::vec3(0.0f)));
+  glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+  glUniform3fv(u.eye, 1, glm::value_ptr(view_.position));
+  glUniform1i(u.pointCount, static_cast<GLint>(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const GLint k = static_cast<GLint>(i);
+    glUniform3fv(u.pointPos + k, 1, glm::value_ptr(points[i].position));
+    glUniform3fv(u.pointColor + k, 1, glm::value_ptr(points[i].color));
+    glUniform1f(u.pointRange + k, points[i].range);
+  }
+  glUniform1i(u.mask, 0);
+
+  // --- Mesh renderers.
+  std::vector<Draw> opaque, blended;
+  for (auto& [k, m] : masks_) m.seen = false;
+  for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    const SceneObject* o = r->object();
+    ++stats_.renderers;
+    glm::vec3 s = r->size;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(s[i]) < 1e-4f) s[i] = 1e-4f;
+    const GpuMesh* mesh = &box_;
+    switch (r->shape) {
+      case MeshShape::Box:
+      case MeshShape::Model:  // models are drawn as their bounding box until the game ships them
+        break;
+      case MeshShape::Sphere:
+        mesh = &sphere_;
+        break;
+      case MeshShape::Cylinder:
+        mesh = &cylinder_;
+        break;
+      case MeshShape::Capsule:
+        mesh = &Capsule(std::abs(s.y) / std::max(1e-4f, std::max(std::abs(s.x), std::abs(s.z))));
+        break;
+      case MeshShape::Quad:
+        mesh = &quad_;
+        break;
+    }
+    const glm::mat4 model = o->localToWorld() * glm::translate(glm::mat4(1.0f), r->center) * glm::scale(glm::mat4(1.0f), s);
+    const glm::vec3 metric = glm::abs(s * o->lossyScale());
+    GLuint mask = 0;
+    if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
+    const glm::vec4 center = model * glm::vec4(0, 0, 0, 1);
+    const float depth = glm::dot(glm::vec3(center) - view_.position, camForward);
+
+    auto slotMaterial = [&](int slot) -> const Material* {
+      if (r->materials.empty()) return &PlainMaterial();
+      if (slot >= static_cast<int>(r->materials.size())) slot = 0;
+      const Material* m = r->materials[static_cast<std::size_t>(slot)].get();
+      return m ? m : &MissingMaterial();
+    };
+    // Parts that share a material are drawn in one call when they are all of the mesh.
+    const int parts = static_cast<int>(mesh->parts.size());
+    bool same = true;
+    for (int p = 1; p < parts; ++p) same = same && slotMaterial(p) == slotMaterial(0) && r->IsKeywordEnabledFor(p, "_EMISSION") ==
+                                                                                         r->IsKeywordEnabledFor(0, "_EMISSION");
+    for (int p = 0; p < (same ? 1 : parts); ++p) {
+      const int slot = p < static_cast<int>(r->materials.size()) ? p : 0;
+      const Material* m = slotMaterial(p);
+      Draw d{m,
+             mesh->vao,
+             same ? 0u : mesh->parts[static_cast<std::size_t>(p)].first,
+             same ? static_cast<std::uint32_t>(mesh->count) : mesh->parts[static_cast<std::size_t>(p)].count,
+             model,
+             metric,
+             r->IsKeywordEnabledFor(slot, "_EMISSION"),
+             r->shape == MeshShape::Quad,
+             mask,
+             depth};
+      (m->color.a < 0.999f || mask ? blended : opaque).push_back(d);
+    }
+  }
+  for (auto it = masks_.begin(); it != masks_.end();) {  // stains that are gone
+    if (!it->second.seen) {
+      glDeleteTextures(1, &it->second.texture);
+      it = masks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  auto draw = [&](const Draw& d) {
+    const Material& m = *d.material;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform3fv(u.metric, 1, glm::value_ptr(d.metric));
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(u.texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
+    glUniform1i(u.texKind, static_cast<GLint>(m.texture));
+    glUniform2f(u.texScale, m.textureScale.x, m.textureScale.y);
+    const glm::vec3 glow = d.emission ? Rgb(m.emission) : glm::vec3(0.0f);
+    glUniform3fv(u.emission, 1, glm::value_ptr(glow));
+    glUniform1f(u.smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
+    glUniform1i(u.hasMask, d.mask ? 1 : 0);
+    if (d.mask) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, d.mask);
+    }
+    if (d.twoSided) glDisable(GL_CULL_FACE);
+    glBindVertexArray(d.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+    if (d.twoSided) glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+  };
+  // Nearest first: what is hidden behind them fails the depth test before its pattern is painted
+  // (a software rasteriser spends most of a frame on those patterns).
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+  for (const Draw& d : opaque) draw(d);
+
+  // See-through surfaces after the solid ones, farthest first, without hiding each other.
+  std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Stains lie on walls: pulled towards the camera in depth so they do not flicker into them.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  for (const Draw& d : blended) draw(d);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  // --- Particles and billboards: camera-facing quads.
+  std::vector<SpriteVertex> quads;
+  auto quad = [&](glm::vec3 c, glm::vec2 half, glm::vec4 color) {
+    const glm::vec3 r = camRight * half.x, up = camUp * half.y;
+    const SpriteVertex v[4] = {{c - r - up, {0, 1}, color}, {c + r - up, {1, 1}, color}, {c + r + up, {1, 0}, color}, {c - r + up, {0, 0}, color}};
+    for (int i : {0, 1, 2, 0, 2, 3}) quads.push_back(v[i]);
+  };
+  glUseProgram(spriteProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(glGetUniformLocation(spriteProgram_, "uTex"), 0);
+  const GLint shapeLoc = glGetUniformLocation(spriteProgram_, "uShape");
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  auto flush = [&](int shape, GLuint texture) {
+    if (quads.empty()) return;
+    glUniform1i(shapeLoc, shape);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    ++stats_.drawCalls;
+    quads.clear();
+  };
+  for (const ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    const float half = std::max(0.001f, ps->startSize) * 0.5f;
+    for (const Particle& p : ps->particles()) {
+      const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      quad(p.position, glm::vec2(half), glm::vec4(Rgb(ps->startColor), ps->startColor.a * (0.35f + 0.65f * life)));
+      ++stats_.particles;
+    }
+  }
+  flush(1, 0);
+
+  for (const Billboard* b : world.FindObjectsOfType<Billboard>()) {
+    const glm::vec3 c = b->object()->position() + b->offset;
+    const float depth = glm::dot(c - view_.position, camForward);
+    if (depth <= nearPlane) continue;
+    const glm::vec2 half = glm::max(b->size, glm::vec2(0.01f)) * 0.5f;
+    quad(c, half * 1.15f, b->color.vec());
+    flush(2, 0);
+    const SpriteCache::Sprite* sprite = sprites ? sprites->Find(b->sprite) : nullptr;
+    const glm::vec3 front = c - camForward * 0.01f;  // just before its panel
+    if (sprite) {
+      quad(front, half * 0.85f, glm::vec4(1.0f));
+      flush(0, sprite->texture);
+    }
+    if (!b->text.empty() && !sprite) {
+      const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+      if (clip.w > 0.0f) {
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        const float pixelsPerMetre = size.y / (2.0f * depth * std::tan(glm::radians(fov) * 0.5f));
+        labels_.push_back({b->text, {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y}, half.y * 0.7f * pixelsPerMetre});
+      }
+    }
+  }
+
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace platform::render

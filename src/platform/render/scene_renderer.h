@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/render/meshes.h"
+
+namespace platform {
+class World;
+class PaintableTexture;
+}  // namespace platform
+
+namespace platform::render {
+
+class SpriteCache;
+
+// What the camera sees this frame, for the widget layer and for tests.
+struct ViewInfo {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  bool hasCamera = false;
+};
+
+// A text that belongs to a billboard, at its place on the screen (pixels, origin top left).
+struct WorldLabel {
+  std::string text;
+  glm::vec2 screen{0.0f};
+  float pixelHeight = 0.0f;
+};
+
+// Draws the scene as the camera sees it: every shown MeshRenderer with its material slots (lit by
+// the scene's lights, procedural patterns, emission, alpha-blended where a colour is see-through,
+// stains masked by their painted texture), particles as camera-facing sprites and billboards.
+// It only reads the scene.
+//
+// Material slots per shape: slot 0 paints the whole shape; with more slots, a box's top takes
+// slot 1 and its bottom slot 2, a cylinder's or a capsule's caps slot 1.
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current GL 3.3 context. False with the reason in `error`.
+  bool Init(std::string& error);
+  // Draws into the bound framebuffer of the given size. `sprites` may be null.
+  void Render(const World& world, glm::ivec2 viewport, SpriteCache* sprites);
+
+  const ViewInfo& lastView() const { return view_; }
+  const std::vector<WorldLabel>& labels() const { return labels_; }
+  struct Stats {
+    int drawCalls = 0;
+    int renderers = 0;
+    int particles = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::vector<MeshData::Part> parts;
+    GLsizei count = 0;
+  };
+  struct MaskTexture {
+    GLuint texture = 0;
+    std::uint64_t revision = 0;
+    bool seen = false;
+  };
+  GpuMesh Upload(const MeshData& data);
+  const GpuMesh& Capsule(float aspect);
+  GLuint MaskFor(const PaintableTexture& paint);
+
+  GLuint litProgram_ = 0;
+  GLuint spriteProgram_ = 0;
+  GpuMesh box_, sphere_, cylinder_, quad_;
+  std::unordered_map<int, GpuMesh> capsules_;  // by aspect in twentieths
+  std::unordered_map<const PaintableTexture*, MaskTexture> masks_;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  GLuint whiteTexture_ = 0;
+  bool reportedNoCamera_ = false;
+  ViewInfo view_;
+  std::vector<WorldLabel> labels_;
+  Stats stats_;
+};
+
+}  // namespace platform::render
