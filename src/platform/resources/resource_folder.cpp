@@ -43,6 +43,16 @@ std::filesystem::path ResourceRoot() {
     if (!Override().root.empty()) return Override().root;
   }
   if (const char* env = std::getenv("DINER_RESOURCE_DIR"); env != nullptr && *env != '\0') return env;
+  // An installed game keeps its resources in <prefix>/share/diner-revival/resources, beside
+  // <prefix>/bin; a game run from its build tree reads the source tree's folder.
+  static const std::filesystem::path installed = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::path();
+    const auto candidate = exe.parent_path().parent_path() / "share" / "diner-revival" / "resources";
+    return std::filesystem::is_directory(candidate, ec) ? candidate : std::filesystem::path();
+  }();
+  if (!installed.empty()) return installed;
   return DINER_RESOURCE_DIR;
 }
 

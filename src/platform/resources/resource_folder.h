@@ -11,7 +11,8 @@ namespace platform::resources {
 
 // The resource folder: authored records (scenes, templates, catalogue records) as JSON files.
 //
-// Its root is, first match wins: SetResourceRoot(path); $DINER_RESOURCE_DIR; the repository's
+// Its root is, first match wins: SetResourceRoot(path); $DINER_RESOURCE_DIR; the installed copy in
+// <prefix>/share/diner-revival/resources when the game runs from <prefix>/bin; the repository's
 // resources/ folder, fixed at build time. Paths given to LoadAll and LoadOne are relative to it.
 
 struct ResourceRecord {
