@@ -6,38 +6,6 @@
 namespace platform {
 namespace {
 
-template <class S>
-bool ReadWithTable(const FieldTable<S>& table, const Json& j, S& out, LoadContext& ctx) {
-  if (!j.is_object()) {
-    ctx.Fail("expected an object");
-    return false;
-  }
-  bool ok = true;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    ctx.fieldPath.push_back(it.key());
-    if (const auto* e = table.Find(it.key()))
-      ok = e->read(out, it.value(), ctx) && ok;
-    else {
-      ctx.Fail("unknown field");
-      ok = false;
-    }
-    ctx.fieldPath.pop_back();
-  }
-  return ok;
-}
-
-template <class S>
-Json WriteWithTable(const FieldTable<S>& table, const S& v) {
-  Json o = Json::object();
-  for (const auto& e : table.entries) o[e.name] = e.write(v);
-  return o;
-}
-
-template <class S>
-void VisitWithTable(const FieldTable<S>& table, S& v, const RefVisitor& visit) {
-  for (const auto& e : table.entries)
-    if (e.visitRefs) e.visitRefs(v, visit);
-}
 
 // The slot's category, authored by name ("Furniture") or number, kept as its number.
 FieldEntry<game::ResturantPlacableItems> CategoryEntry() {

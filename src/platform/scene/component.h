@@ -38,6 +38,10 @@ class Component : public EngineObject {
   World& world() const;
   const std::string& name() const;
 
+  // Another component of the same object (defined with SceneObject).
+  template <class T>
+  T* GetComponent() const;
+
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, and its object active in the hierarchy.

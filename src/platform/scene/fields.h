@@ -153,10 +153,26 @@ const FieldTable<S>& RecordFields() {
   return table;
 }
 
-// Reads a JSON object into a described record: unknown keys are errors, missing keys keep defaults.
+// Reads a JSON object through a field table: unknown keys are errors, missing keys keep defaults.
+template <class S>
+bool ReadWithTable(const FieldTable<S>& table, const Json& j, S& out, LoadContext& ctx);
+template <class S>
+Json WriteWithTable(const FieldTable<S>& table, const S& v) {
+  Json o = Json::object();
+  for (const auto& e : table.entries) o[e.name] = e.write(v);
+  return o;
+}
+template <class S>
+void VisitWithTable(const FieldTable<S>& table, S& v, const RefVisitor& visit) {
+  for (const auto& e : table.entries)
+    if (e.visitRefs) e.visitRefs(v, visit);
+}
+// The same for a record type that describes itself.
 template <class S>
   requires DescribedRecord<S>
-bool ReadRecord(const Json& j, S& out, LoadContext& ctx);
+bool ReadRecord(const Json& j, S& out, LoadContext& ctx) {
+  return ReadWithTable(RecordFields<S>(), j, out, ctx);
+}
 
 // --- Codec definitions -------------------------------------------------------------------------
 
@@ -338,26 +354,17 @@ template <class S>
   requires DescribedRecord<S>
 struct FieldCodec<S> {
   static bool Read(const Json& j, S& out, LoadContext& ctx) { return ReadRecord(j, out, ctx); }
-  static Json Write(const S& v) {
-    Json o = Json::object();
-    for (const auto& e : RecordFields<S>().entries) o[e.name] = e.write(v);
-    return o;
-  }
-  static void VisitRefs(S& v, const RefVisitor& visit) {
-    for (const auto& e : RecordFields<S>().entries)
-      if (e.visitRefs) e.visitRefs(v, visit);
-  }
+  static Json Write(const S& v) { return WriteWithTable(RecordFields<S>(), v); }
+  static void VisitRefs(S& v, const RefVisitor& visit) { VisitWithTable(RecordFields<S>(), v, visit); }
 };
 
 template <class S>
-  requires DescribedRecord<S>
-bool ReadRecord(const Json& j, S& out, LoadContext& ctx) {
+bool ReadWithTable(const FieldTable<S>& table, const Json& j, S& out, LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Fail("expected an object");
     return false;
   }
   bool ok = true;
-  const auto& table = RecordFields<S>();
   for (auto it = j.begin(); it != j.end(); ++it) {
     ctx.fieldPath.push_back(it.key());
     if (const auto* e = table.Find(it.key()))

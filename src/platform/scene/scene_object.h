@@ -185,4 +185,9 @@ class SceneObject : public EngineObject {
   glm::vec3 localScale_{1.0f};
 };
 
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
 }  // namespace platform

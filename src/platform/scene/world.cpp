@@ -170,6 +170,15 @@ void World::EndOfFrame() {
     }
     delayedDestroys_.swap(keep);
   }
+  FlushDestroys();
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    DoLoadScene(index);
+  }
+}
+
+void World::FlushDestroys() {
   // Destroys requested by OnDestroy hooks are handled in the same pass.
   while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
     std::vector<ObjectRef<Component>> components;
@@ -178,23 +187,16 @@ void World::EndOfFrame() {
       if (Component* c = ref.get()) TeardownComponent(c);
     std::vector<ObjectRef<SceneObject>> objects;
     objects.swap(destroyQueue_);
-    for (auto& ref : objects) {
-      SceneObject* o = ref.get();
-      if (!o) continue;
-      Teardown(o);
-      std::unique_ptr<SceneObject> gone = TakeFromParent(o);
-      gone.reset();
-    }
+    for (auto& ref : objects)
+      if (SceneObject* o = ref.get()) {
+        Teardown(o);
+        TakeFromParent(o).reset();
+      }
   }
   if (trackedHoles_) {
     std::erase(tracked_, nullptr);
     for (std::size_t i = 0; i < tracked_.size(); ++i) tracked_[i]->trackSlot_ = i;
     trackedHoles_ = false;
-  }
-  if (pendingScene_ >= 0) {
-    const int index = pendingScene_;
-    pendingScene_ = -1;
-    DoLoadScene(index);
   }
 }
 
@@ -514,22 +516,7 @@ void World::DoLoadScene(int index) {
   // Everything that is not persistent goes, with its hooks.
   for (auto& r : sceneRoots_)
     if (!r->destroyPending_) Destroy(r.get());
-  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<ObjectRef<Component>> components;
-    components.swap(componentDestroyQueue_);
-    for (auto& ref : components)
-      if (Component* c = ref.get()) TeardownComponent(c);
-    std::vector<ObjectRef<SceneObject>> objects;
-    objects.swap(destroyQueue_);
-    for (auto& ref : objects)
-      if (SceneObject* o = ref.get()) {
-        Teardown(o);
-        TakeFromParent(o).reset();
-      }
-  }
-  std::erase(tracked_, nullptr);
-  for (std::size_t i = 0; i < tracked_.size(); ++i) tracked_[i]->trackSlot_ = i;
-  trackedHoles_ = false;
+  FlushDestroys();
 
   activeScene_ = index;
   const SceneInfo& scene = scenes_[static_cast<std::size_t>(index)];

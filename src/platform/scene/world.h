@@ -212,6 +212,7 @@ class World : public RoutineScheduler {
   void RunRoutines();
   void RunDelayedCalls();
   void EndOfFrame();
+  void FlushDestroys();
   void DoLoadScene(int index);
   void DestroyRoutine(RoutineEntry& e);
   std::vector<std::unique_ptr<SceneObject>>& rootList(const SceneObject* o);
