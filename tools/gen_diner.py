@@ -6,6 +6,7 @@
   resources/templates/*.json         trash and stains containers, finishes, furniture, equipment
   resources/materials/*.json         the looks those use
   resources/DataLoad/<Category>/     the store catalogue
+  resources/audio/                   the synthesised sounds and their clip records (gen_sounds.py)
 
 The generated files are committed. Run it after changing the layout; `--check` fails (exit 1)
 when a committed file differs from what the layout gives, which the test suite runs.
@@ -15,6 +16,9 @@ import json
 import random
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import gen_sounds  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RES = ROOT / "resources"
@@ -98,6 +102,11 @@ MATERIALS = {
     "slot_ghost": {"color": [0.3, 0.9, 0.4, 0.35]},
     "player_body": {"color": "#3c6ea8"},
     "ui_panel": {"color": [0.08, 0.08, 0.1, 0.85]},
+    "skin": {"color": "#e0b08c"},
+    "tool_blue": {"color": "#2f7fd0", "smoothness": 0.5},
+    "tool_yellow": {"color": "#e8c030"},
+    "tool_grey": {"color": "#6a6e72", "texture": "metal", "textureColor": [0.4, 0.42, 0.45, 1]},
+    "trash_bag": {"color": "#23262a", "smoothness": 0.4},
 }
 for kind in PAINTS.values():
     for (_, _, _, _, _, mat, colour, texture) in kind[1]:
@@ -121,6 +130,24 @@ def renderer(shape, size, materials, center=None):
     if center:
         r["center"] = center
     return r
+
+
+def box_collider(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "size": [round(v, 3) for v in size]}
+    if center:
+        c["center"] = [round(v, 3) for v in center]
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def body(mass, kinematic=True):
+    # Kinematic until thrown: items stand still where the scene or a slot puts them.
+    return {"type": "RigidBody", "mass": mass, "isKinematic": kinematic}
+
+
+# Sounds of things picked up, put down and thrown.
+OBJECT_SOUNDS = {"pickObjectSound": "obj_pick", "placeObjectSound": "obj_place", "throwObjectSound": "obj_throw"}
 
 
 def catalogue_records():
@@ -168,10 +195,15 @@ def categories_ui():
 
 
 def furniture_template(name, size, material, children=None, shelf=False, shape="box"):
-    comps = [{"type": "Furniture", "gameObjectName": name_label(name)}]
+    # Carried small in front of the camera, at its normal size again once thrown.
+    hold_scale = round(min(1.0, 0.7 / max(size)), 3)
+    furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
+                 "normalScale": 1.0, "pickedPosition": [0, -0.25, 0.5], "pickedAngle": [0, 0, 0]}
+    furniture.update(OBJECT_SOUNDS)
     if shelf:
-        comps[0]["isCrockeryShelf"] = True
-    comps.append(renderer(shape, size, [material], center=[0, size[1] / 2, 0]))
+        furniture["isCrockeryShelf"] = True
+    comps = [furniture, renderer(shape, size, [material], center=[0, size[1] / 2, 0]),
+             box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
     return obj(name, components=comps, children=children)
 
 
@@ -195,7 +227,8 @@ def templates():
     t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "steel")
     t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "steel")
     t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "steel")
-    plates = [obj(f"Plate {i}", [-0.3 + 0.2 * i, 1.02, 0], [renderer("cylinder", [0.18, 0.02, 0.18], ["ceramic"])])
+    plates = [obj(f"Plate {i}", [-0.3 + 0.2 * i, 1.02, 0],
+                  [renderer("cylinder", [0.18, 0.02, 0.18], ["ceramic"]), box_collider([0.18, 0.02, 0.18]), body(0.3)])
               for i in range(4)]
     t["CrockeryShelf"] = furniture_template("CrockeryShelf", [1.0, 1.0, 0.4], "wood_dark", plates, shelf=True)
     t["ExtractorHood"] = furniture_template("ExtractorHood", [1.2, 0.5, 0.7], "steel")
@@ -215,8 +248,11 @@ def templates():
             x, z = rng.uniform(0.6, 11.4), rng.uniform(-21.4, -18.6)
         shape, size, mat = shapes[i % len(shapes)]
         trash.append(obj(f"Trash {i}", [x, FLOOR_Y, z],
-                         [{"type": "TrashObject", "gameObjectName": "Trash"},
-                          renderer(shape, size, [mat], center=[0, size[1] / 2, 0])],
+                         [{"type": "TrashObject", "gameObjectName": "Trash", "camChildScale": 1.0,
+                           "pickedPosition": [0, -0.1, 0.2], "pickObjectSound": "obj_pick",
+                           "throwObjectSound": "obj_throw"},
+                          renderer(shape, size, [mat], center=[0, size[1] / 2, 0]),
+                          box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
                          rotation=[0, round(rng.uniform(0, 360), 1), 0]))
     t["TrashContainer"] = obj("TrashContainer", children=trash)
 
@@ -228,10 +264,72 @@ def templates():
     for i, (x, y, z, yaw) in enumerate(spots):
         stains.append(obj(f"Stain {i}", [x, y, z],
                           [{"type": "Stains", "gameObjectName": "Stain"},
-                           renderer("quad", [0.6 + 0.1 * (i % 3), 0.5, 1], ["stain"])],
+                           renderer("quad", [0.6 + 0.1 * (i % 3), 0.5, 1], ["stain"]),
+                           box_collider([0.6 + 0.1 * (i % 3), 0.5, 0.02])],
                           rotation=[0, yaw, 0]))
     t["StainsContainer"] = obj("StainsContainer", children=stains)
+    t.update(tool_templates())
     return t
+
+
+def tool_templates():
+    """The tools' models, as simple shapes held in front of the camera."""
+    spray = obj("Spray", [0, 0, 0.08], [{
+        "type": "ParticleSystem", "playOnAwake": False, "emissionRate": 80, "startSpeed": 7, "spreadAngle": 6,
+        "startLifetime": 0.5, "gravityModifier": 0.4, "collides": True, "maxParticles": 200, "startSize": 0.03,
+        "startColor": [0.7, 0.85, 1.0, 0.8]}])
+    return {
+        "ToolHands": obj("ToolHands", children=[
+            obj("Right", [0.22, 0, 0], [renderer("box", [0.09, 0.07, 0.2], ["skin"])]),
+            obj("Left", [-0.22, 0, 0], [renderer("box", [0.09, 0.07, 0.2], ["skin"])])]),
+        # The spray sits at child 0 / child 0: the use control looks for it there.
+        "ToolWaterShower": obj("ToolWaterShower", components=[renderer("box", [0.07, 0.14, 0.22], ["tool_blue"])],
+                               children=[obj("Nozzle", [0, 0.04, 0.12],
+                                             [renderer("cylinder", [0.03, 0.03, 0.08], ["tool_grey"])],
+                                             children=[spray])]),
+        "ToolTrashBag": obj("ToolTrashBag", components=[renderer("sphere", [0.26, 0.3, 0.26], ["trash_bag"])]),
+        "ToolWallRoller": obj("ToolWallRoller", components=[renderer("box", [0.03, 0.3, 0.03], ["tool_grey"])],
+                              children=[obj("Roller", [0, 0.17, 0.03],
+                                            [renderer("cylinder", [0.06, 0.22, 0.06], ["tool_yellow"])],
+                                            rotation=[0, 0, 90])]),
+        "ToolFloorHammer": obj("ToolFloorHammer", components=[renderer("box", [0.03, 0.28, 0.03], ["wood_light"])],
+                               children=[obj("Head", [0, 0.15, 0], [renderer("box", [0.16, 0.06, 0.06], ["tool_grey"])])]),
+        "ToolCeilingRoller": obj("ToolCeilingRoller", components=[renderer("box", [0.03, 0.7, 0.03], ["tool_grey"])],
+                                 children=[obj("Roller", [0, 0.37, 0.03],
+                                               [renderer("cylinder", [0.06, 0.22, 0.06], ["tool_yellow"])],
+                                               rotation=[0, 0, 90])]),
+        # A full bag left in the world when the trash bag is emptied.
+        "TrashPack": obj("TrashPack", components=[renderer("sphere", [0.45, 0.55, 0.45], ["trash_bag"]),
+                                                  box_collider([0.45, 0.55, 0.45]), body(2.0, kinematic=False)]),
+    }
+
+
+# The tool table, one record per hand state in value order: (state, name, wear capacity, wear per
+# use, template, hand anchor, icon, sound, hands' position and angles, model's position and angles).
+TOOLS = [
+    ("EmptyHand", "Hands", 0, 0, "ToolHands", "Both", "icon_hand", None, [0, -0.3, 0.4], [0, 0, 0], [0, 0, 0], [0, 0, 0]),
+    ("waterShower", "Water Spray", 100, 1, "ToolWaterShower", "RightHand", "icon_water_shower", "tool_spray",
+     [0, -0.3, 0.4], [0, 0, 0], [0, 0, 0], [0, 0, 0]),
+    ("Dustbin", "Trash Bag", 60, 1, "ToolTrashBag", "RightHand", "icon_trash_bag", "tool_bag",
+     [0, -0.35, 0.4], [0, 0, 0], [0.05, -0.1, 0.05], [0, 0, 0]),
+    ("WallBrush", "Wall Roller", 100, 1, "ToolWallRoller", "RightHand", "icon_wall_roller", "tool_roller",
+     [0, -0.3, 0.4], [0, 0, 0], [0, 0, 0], [-20, 0, 0]),
+    ("FloorHammer", "Floor Hammer", 100, 1, "ToolFloorHammer", "RightHand", "icon_floor_hammer", "tool_hammer",
+     [0, -0.3, 0.4], [20, 0, 0], [0, 0, 0], [-30, 0, 0]),
+    ("CeilingBrushRod", "Ceiling Roller", 100, 1, "ToolCeilingRoller", "RightHand", "icon_ceiling_roller", "tool_brush",
+     [0, -0.25, 0.35], [-35, 0, 0], [0, 0, 0], [0, 0, 0]),
+]
+
+
+def tool_records():
+    records = []
+    for (state, name, health, wear, template, anchor, icon, sound, hand_pos, hand_rot, in_pos, in_rot) in TOOLS:
+        records.append({"itemName": name, "health": health, "currentHealth": health, "decreaseAmount": wear,
+                        "itemPower": 1.0, "canBePlacedInEnv": False, "handPosition": hand_pos,
+                        "handRotation": hand_rot, "handScale": [1, 1, 1], "inHandPosition": in_pos,
+                        "inHandRotation": in_rot, "inHandScale": [1, 1, 1], "itemPosition": anchor,
+                        "playerState": state, "displayImage": icon, "itemRef": template, "toolSound": sound})
+    return records
 
 # ------------------------------------------------------------------------------------ scenes
 
@@ -257,7 +355,7 @@ def walls():
     for i, (label, x, yy, z, sx, sy, sz) in enumerate(spans):
         out.append(obj(f"Wall {i}", [x, yy, z],
                        [{"type": "WallsPaint", "gameObjectName": "Wall", "subCatId": 0},
-                        renderer("box", [sx, sy, sz], ["wall_rundown"])],
+                        renderer("box", [sx, sy, sz], ["wall_rundown"]), box_collider([sx, sy, sz])],
                        layer=2))
     return out, [s[0] for s in spans]
 
@@ -270,7 +368,8 @@ def grid_panels(kind, component, sub_id, y, thickness, material):
             x = 1.5 + 3.0 * col
             out.append(obj(f"{kind} {i}", [x, y, (z0 + z1) / 2],
                            [{"type": component, "gameObjectName": kind, "subCatId": sub_id},
-                            renderer("box", [3.0, thickness, 5.0], [material])],
+                            renderer("box", [3.0, thickness, 5.0], [material]),
+                            box_collider([3.0, thickness, 5.0])],
                            layer=2))
             i += 1
     return out
@@ -301,15 +400,17 @@ def gameplay_scene():
     table_slots = []
     for i, (x, z) in enumerate(TABLE_SLOTS):
         table_slots.append(obj(f"Table Slot {i}", [x, FLOOR_Y, z],
-                               [{"type": "PlacableItem", "gameObjectName": "Table Place", "objectId": i},
-                                renderer("box", [1.2, 0.76, 0.8], ["slot_ghost"], center=[0, 0.38, 0])],
+                               [{"type": "Indicator", "gameObjectName": "Table Place", "objectId": i},
+                                renderer("box", [1.2, 0.76, 0.8], ["slot_ghost"], center=[0, 0.38, 0]),
+                                box_collider([1.2, 0.76, 0.8], [0, 0.38, 0], trigger=True)],
                                tag="Indicator"))
     kitchen_slots = []
     for i, (label, _, pos, yaw, size) in enumerate(KITCHEN_SLOTS):
         kitchen_slots.append(obj(label, pos,
-                                 [{"type": "PlacableItem", "gameObjectName": label.replace(" Slot", " Place"),
+                                 [{"type": "Indicator", "gameObjectName": label.replace(" Slot", " Place"),
                                    "objectId": i},
-                                  renderer("box", size, ["slot_ghost"], center=[0, size[1] / 2, 0])],
+                                  renderer("box", size, ["slot_ghost"], center=[0, size[1] / 2, 0]),
+                                  box_collider(size, [0, size[1] / 2, 0], trigger=True)],
                                  tag="Indicator", rotation=[0, yaw, 0]))
 
     triggers = []
@@ -318,7 +419,7 @@ def gameplay_scene():
         names = []
         for i, (x, z) in enumerate(spots):
             name = f"{kind} Shortcut {i}"
-            triggers.append(obj(name, [x, FLOOR_Y + 1.0, z]))
+            triggers.append(obj(name, [x, FLOOR_Y + 1.0, z], shortcut_trigger_components(kind)))
             names.append(f"Restaurant/Shortcuts/{name}")
         restaurant_fields[field] = names
 
@@ -341,8 +442,10 @@ def gameplay_scene():
     restaurant.update(restaurant_fields)
 
     kitchen_fixed = [
-        obj("Counter", [7.0, FLOOR_Y, -17.6], [renderer("box", [6.0, 1.0, 0.6], ["counter_top"], center=[0, 0.5, 0])]),
-        obj("Worktop", [8.0, FLOOR_Y, -19.0], [renderer("box", [4.0, 0.9, 0.7], ["steel"], center=[0, 0.45, 0])]),
+        obj("Counter", [7.0, FLOOR_Y, -17.6], [renderer("box", [6.0, 1.0, 0.6], ["counter_top"], center=[0, 0.5, 0]),
+                                              box_collider([6.0, 1.0, 0.6], [0, 0.5, 0])]),
+        obj("Worktop", [8.0, FLOOR_Y, -19.0], [renderer("box", [4.0, 0.9, 0.7], ["steel"], center=[0, 0.45, 0]),
+                                              box_collider([4.0, 0.9, 0.7], [0, 0.45, 0])]),
         # The cutting board lies here; the kitchen's fixed cut positions expect it.
         obj("Cutting Board Place", [8.1, -0.05, -19.0]),
     ]
@@ -354,12 +457,7 @@ def gameplay_scene():
             "placeableItem": "PlaceableItems", "trashPickingPosition": "Player/Camera/Trash Bin/Inside",
             "adShowTime": 120}]),
         obj("PlayerStart", [6.0, FLOOR_Y, -12.8], rotation=[0, 180, 0]),
-        obj("Player", [6.0, FLOOR_Y, -12.8], [renderer("capsule", [0.5, 1.8, 0.5], ["player_body"], center=[0, 0.9, 0])],
-            tag="Player", children=[
-                obj("Camera", [0, 1.6, 0], children=[
-                    obj("Hold", [0, -0.3, 0.6]),
-                    obj("Trash Bin", [0.3, -0.5, 0.5], children=[obj("Inside", [0, 0.1, 0])]),
-                ])]),
+        player(),
         obj("PlaceableItems"),
         obj("Restaurant", components=[{"type": "RestaurantManager", "restaurantData": restaurant}], children=[
             obj("Walls", children=wall_objs),
@@ -372,8 +470,55 @@ def gameplay_scene():
         obj("CustomerManager", components=[{"type": "CustomerManager"}]),
         obj("InstructionTaskManager", components=[{"type": "InstructionTaskManager"}]),
         hud(),
+        shortcut_panels(),
+        # The menu's hub is kept across scene loads and this copy then removes itself; it serves
+        # when the gameplay scene is started on its own.
+        sound_hub(),
     ]
     return {"name": "Gameplay", "objects": objects}
+
+
+def player():
+    hands_animator = {"type": "Animator", "defaultState": "EmptyHand", "parameters": ["Apply"],
+                      "states": [{"name": state, "motion": "swing" if state != "EmptyHand" else "idle", "length": 0.6}
+                                 for (state, *_rest) in TOOLS]}
+    return obj("Player", [6.0, FLOOR_Y, -12.8], tag="Player", components=[
+        renderer("capsule", [0.5, 1.8, 0.5], ["player_body"], center=[0, 0.9, 0]),
+        {"type": "FirstPersonController", "viewObject": "Player/Camera", "handsAnimator": "Player/Camera/Hands",
+         "touchPadRef": "HUD/Look Pad", "JoystickRef": "HUD/Joystick", "footstepSource": "Player/Footsteps",
+         "footstepSounds": ["footstep_a", "footstep_b"], "startHorSensitvity": 2.0, "startVerSensitivity": 2.0},
+        {"type": "PlayerController", "plHandStateParentRef": "Player/Camera/Hands"},
+        {"type": "PlayerInventory",
+         "spawnedToolParents": ["Player/Camera/Hands/Right Hand", "Player/Camera/Hands/Left Hand",
+                                "Player/Camera/Hands/Both Hands"],
+         "trashpack": "TrashPack", "trashBagSpawndObject": "Player/Trash Drop", "availableItems": tool_records()},
+    ], children=[
+        obj("Camera", [0, 1.6, 0], components=[
+            {"type": "Camera", "fieldOfView": 65},
+            # The ray reaches the default layer only: surfaces are on it while their tool is in hand.
+            {"type": "PlayerIntraction", "envInteractionDistance": 3.5, "interactionLayers": 1}], children=[
+            obj("Hold", [0, -0.3, 0.6]),
+            obj("Trash Bin", [0.3, -0.5, 0.5], children=[obj("Inside", [0, 0.1, 0])]),
+            obj("Hands", [0, -0.3, 0.4], components=[hands_animator], children=[
+                obj("Right Hand", [0.22, 0, 0.05]), obj("Left Hand", [-0.22, 0, 0.05]), obj("Both Hands")]),
+        ]),
+        obj("Footsteps", components=[{"type": "AudioSource", "playOnAwake": False, "volume": 0.6}]),
+        obj("Trash Drop", [0, 0.3, 0.8]),
+    ])
+
+
+def sound_hub():
+    def source(name, **fields):
+        c = {"type": "AudioSource", "playOnAwake": False}
+        c.update(fields)
+        return obj(name, components=[c])
+
+    return obj("SoundController", components=[{
+        "type": "SoundController", "bgMusicPlayer": "SoundController/Music",
+        "buttonClickSound": "SoundController/Buttons", "toolSound": "SoundController/Tool",
+        "interactingobjectSound": "SoundController/Objects", "soundImages": ["sound_off", "sound_on"]}],
+        children=[source("Music", clip="music_loop", loop=True, volume=0.45), source("Buttons"),
+                  source("Tool", volume=0.8), source("Objects")])
 
 
 def rect(anchor_min, anchor_max, pos, size, pivot=None):
@@ -430,7 +575,18 @@ def hud():
          "topPlayerCashTxt": "HUD/Top Cash/Cash Text",
          "adTimerText": "HUD/Ad Timer/Ad Timer Text",
          "actionHandBtn": "HUD/Action Button",
-         "playerInventoryPanel": "HUD/Inventory Panel"},
+         "playerInventoryPanel": "HUD/Inventory Panel",
+         "playerInventoryBtn": "HUD/Inventory Button",
+         "restStoreBtn": "HUD/Store Button",
+         "hoverItemNameText": "HUD/Hover Label",
+         "defaultButtonSprite": "icon_hand",
+         "useControl": "HUD/Bindings/Use",
+         "settingPanel": "HUD/Settings Panel",
+         "senSitivitySlider": "HUD/Settings Panel/Sensitivity Slider",
+         "sensitivityTxt": "HUD/Settings Panel/Sensitivity Text",
+         "soundBtnTxt": "HUD/Settings Panel/Sound Button/Label",
+         "soundButton": "HUD/Settings Panel/Sound Button",
+         "buttonClickedSound": "ui_click"},
         {"type": "RecipeInstruction", "burgerRecipeInstructions": BURGER_STEPS, "friesRecipeInstructions": FRIES_STEPS},
     ], children=[
         obj("Steps Panel", components=[rect([0, 1], [0, 1], [30, -30], [620, 110], [0, 1]), image([0.08, 0.08, 0.1, 0.75])],
@@ -445,14 +601,35 @@ def hud():
         obj("Ad Timer", active=False, components=[rect([0.5, 1], [0.5, 1], [0, -40], [620, 60], [0.5, 1]),
                                                   image([0.08, 0.08, 0.1, 0.75])],
             children=[obj("Ad Timer Text", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("", 28)])]),
+        obj("Crosshair", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [10, 10]),
+                                     dict(image([1, 1, 1, 0.8]), raycastTarget=False)]),
+        obj("Hover Label", active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, -70], [700, 50]), text("", 30)]),
+        # Tapped: interact or throw. Held while the water spray or the trash bag is in hand: the use
+        # control (the "Use" binding below).
         obj("Action Button", active=False,
-            components=[rect([1, 0], [1, 0], [-200, 220], [200, 200]), image([1, 1, 1, 0.9], "action_hand"),
-                        {"type": "Button"}],
-            children=[obj("Icon", components=[rect([0, 0], [1, 1], [0, 0], [-40, -40]), image([1, 1, 1, 1], "action_hand")],
+            components=[rect([1, 0], [1, 0], [-200, 220], [200, 200]), image([1, 1, 1, 0.9], "action_button"),
+                        button("HUD", "OnInteractBtnPressed", "UIController")],
+            children=[obj("Icon", components=[rect([0, 0], [1, 1], [0, 0], [-40, -40]),
+                                              dict(image([1, 1, 1, 1], "icon_hand"), raycastTarget=False)],
                           children=[label("", 24)])]),
+        obj("Inventory Button", components=[rect([1, 0], [1, 0], [-430, 120], [160, 120]), image([0.25, 0.45, 0.7, 1], "icon_bag"),
+                                            button("HUD", "PlayerInventoryPanelBtnClick", "UIController")],
+            children=[label("Tools", 26)]),
+        # The store opens from here once the store is part of the HUD.
+        obj("Store Button", components=[rect([1, 1], [1, 1], [-310, -30], [160, 70], [1, 1]), image([0.2, 0.6, 0.35, 1]),
+                                        {"type": "Button"}],
+            children=[label("Store", 28)]),
+        obj("Settings Button", components=[rect([0, 1], [0, 1], [670, -30], [90, 70], [0, 1]), image([0.35, 0.35, 0.4, 1], "icon_settings"),
+                                           button("HUD", "SettingBtnClick", "UIController")],
+            children=[label("II", 30)]),
         obj("Inventory Panel", active=False,
-            components=[rect([0.5, 0], [0.5, 0], [0, 140], [900, 160]), image([0.08, 0.08, 0.1, 0.85])],
-            children=[obj("Tools")]),
+            components=[rect([0.5, 0], [0.5, 0], [0, 140], [1000, 160]), image([0.08, 0.08, 0.1, 0.85])],
+            children=[obj("Tools", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=tool_buttons())]),
+        settings_panel(),
+        # The touch controls the character controller reads: joystick on the left, look pad on the right.
+        obj("Joystick", components=[{"type": "Joystick", "center": [220, 220], "handleRange": 90}]),
+        obj("Look Pad", components=[{"type": "TouchPad"}]),
+        obj("Bindings", children=bindings()),
         obj("Recipe Button", active=False,
             components=[rect([0, 1], [0, 1], [30, -160], [200, 70], [0, 1]), image([0.95, 0.75, 0.2, 1]),
                         button("HUD", "OnRecipeButtonClicked", "UIController")],
@@ -471,6 +648,65 @@ def hud():
     ])
 
 
+TOOL_LABELS = {"EmptyHand": "Hands", "waterShower": "Water Spray", "Dustbin": "Trash Bag", "WallBrush": "Wall Roller",
+               "FloorHammer": "Floor Hammer", "CeilingBrushRod": "Ceiling Roller"}
+
+
+def tool_buttons():
+    """One button per hand state, in value order (the HUD wires each to its state)."""
+    out = []
+    for i, (state, _name, _h, _w, _t, _a, icon, *_rest) in enumerate(TOOLS):
+        out.append(obj(state, components=[rect([0, 0.5], [0, 0.5], [20 + 165 * i, 0], [150, 130], [0, 0.5]),
+                                          image([0.25, 0.25, 0.3, 1], icon), {"type": "Button"}],
+                       children=[obj("Label", components=[rect([0, 0], [1, 0], [0, 20], [0, 40]),
+                                                          text(TOOL_LABELS[state], 22)])]))
+    return out
+
+
+def settings_panel():
+    return obj("Settings Panel", active=False,
+               components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [800, 520]), image([0.08, 0.08, 0.1, 0.94])],
+               children=[
+                   obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -30], [600, 70], [0.5, 1]), text("Settings", 44)]),
+                   obj("Sound Caption", components=[rect([0, 1], [0, 1], [60, -150], [300, 70], [0, 1]),
+                                                    text("Music and sound", 30, "MiddleLeft")]),
+                   obj("Sound Button", components=[rect([1, 1], [1, 1], [-60, -150], [180, 70], [1, 1]),
+                                                   image([0.2, 0.55, 0.3, 1], "sound_on"),
+                                                   button("HUD", "OnChangeMusic", "UIController")],
+                       children=[label("ON", 30)]),
+                   obj("Sensitivity Caption", components=[rect([0, 1], [0, 1], [60, -260], [300, 60], [0, 1]),
+                                                          text("Look sensitivity", 30, "MiddleLeft")]),
+                   obj("Sensitivity Text", components=[rect([1, 1], [1, 1], [-60, -260], [200, 60], [1, 1]),
+                                                       text("Medium", 30, "MiddleRight")]),
+                   obj("Sensitivity Slider", components=[
+                       rect([0.5, 1], [0.5, 1], [0, -350], [660, 50], [0.5, 1]), image([0.3, 0.3, 0.35, 1]),
+                       {"type": "Slider", "minValue": 0, "maxValue": 12, "wholeNumbers": True, "value": 6,
+                        "onValueChanged": [{"target": "HUD", "component": "UIController",
+                                            "method": "OnUpdateSensitivityGamePlay"}]}]),
+                   obj("Close", components=[rect([0.5, 0], [0.5, 0], [0, 40], [260, 80], [0.5, 0]), image([0.7, 0.2, 0.2, 1]),
+                                            button("HUD", "HideSettingPanel", "UIController")],
+                       children=[label("Close", 32)]),
+               ])
+
+
+def bindings():
+    """The desktop's named controls on the HUD's widgets."""
+    def bind(name, action, target, **fields):
+        c = {"type": "InputActionBinding", "action": action, "button": target}
+        c.update(fields)
+        return obj(name, components=[c])
+
+    use = bind("Use", "Use", "HUD/Action Button", hold=True,
+               onPressed=[{"target": "Player", "component": "PlayerController", "method": "PointerDown"},
+                          {"target": "HUD", "component": "UIController", "method": "OnInteractBtnPressed"}],
+               onReleased=[{"target": "Player", "component": "PlayerController", "method": "PointerUp"}])
+    # Switched on by the HUD while the water spray or the trash bag is in hand.
+    use["components"][0]["enabled"] = False
+    return [bind("Action", "Action", "HUD/Action Button"), use,
+            bind("ToolPanel", "ToolPanel", "HUD/Inventory Button"), bind("Store", "Store", "HUD/Store Button"),
+            bind("Settings", "Settings", "HUD/Settings Button")]
+
+
 def main_menu_scene():
     loading = obj("Loading Screen", active=False, components=[
         {"type": "Canvas", "sortingOrder": 100, "referenceResolution": [1920, 1080]},
@@ -484,9 +720,10 @@ def main_menu_scene():
                                         "menuItems": MENU, "categoriesUIData": categories_ui()}],
             children=[loading]),
         obj("PlayerData", components=[{"type": "PlayerData"}]),
+        sound_hub(),
         obj("Menu", components=[
             {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
-            {"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1}],
+            dict({"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1}, **main_menu_fields())],
             children=[
                 obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -160], [1200, 140], [0.5, 1]),
                                          text("Diner Revival", 96)]),
@@ -496,36 +733,297 @@ def main_menu_scene():
                 obj("Play", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [420, 120]), image([0.2, 0.65, 0.3, 1]),
                                         button("Menu", "OnPressPlay", "MainMenu")],
                     children=[label("PLAY", 48)]),
-            ]),
+            ] + main_menu_widgets()),
+        ads_object(),
     ]
     return {"name": "MainMenu", "objects": objects}
 
 
+# ------------------------------------------------------------------------------------ store
+# The store's panels in the HUD, its widget templates, the grocery shelf with its ingredient
+# templates and the slot components of the restaurant's furniture and equipment slots. The store
+# builds itself from the templates by child index (see src/store/ui_controller_store.h).
+
+STORE_TEMPLATES = ["StoreCategoryButton", "StoreCategoryPanel", "StoreSubCategoryButton", "StoreSubCategoryPanel",
+                   "StoreItem"]
+# (template, kitchen item id, shape, size, material, colour)
+INGREDIENTS = [
+    ("GroceryBun", 1, "sphere", [0.12, 0.07, 0.12], "grocery_bun", "#d9a05b"),
+    ("GroceryPotato", 2, "sphere", [0.08, 0.06, 0.1], "grocery_potato", "#b08a55"),
+    ("GroceryOnion", 3, "sphere", [0.08, 0.08, 0.08], "grocery_onion", "#e8d7b8"),
+    ("GroceryTomato", 4, "sphere", [0.08, 0.07, 0.08], "grocery_tomato", "#d8342c"),
+    ("GroceryPatty", 5, "cylinder", [0.1, 0.025, 0.1], "grocery_patty", "#9a4a3a"),
+    ("GroceryCheese", 6, "box", [0.09, 0.01, 0.09], "grocery_cheese", "#f2c230"),
+]
+GROCERY_SHELF = (8.0, FLOOR_Y, -21.65)
+
+
+def store_templates():
+    files = {}
+    t = {
+        "StoreCategoryButton": obj("StoreCategoryButton", components=[
+            rect([0.5, 1], [0.5, 1], [0, 0], [280, 90], [0.5, 1]), image([0.2, 0.45, 0.7, 1]), {"type": "Button"}],
+            children=[obj("Label", components=[rect([0, 0], [1, 1], [40, 0], [-80, 0]), text("", 28)]),
+                      obj("Icon", components=[rect([0, 0.5], [0, 0.5], [45, 0], [60, 60]),
+                                              dict(image([1, 1, 1, 1]), raycastTarget=False)])]),
+        "StoreCategoryPanel": obj("StoreCategoryPanel", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+            obj("Sub Category Buttons", components=[rect([0, 1], [1, 1], [0, 0], [0, 80], [0.5, 1])]),
+            obj("Sub Category Panels", components=[rect([0, 0], [1, 1], [0, -50], [0, -100])])]),
+        "StoreSubCategoryButton": obj("StoreSubCategoryButton", components=[
+            rect([0, 1], [0, 1], [0, 0], [240, 64], [0, 1]), image([0.3, 0.3, 0.36, 1]), {"type": "Button"}],
+            children=[label("", 24)]),
+        "StoreSubCategoryPanel": obj("StoreSubCategoryPanel", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+            obj("Viewport", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+                obj("Content", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])])])]),
+        "StoreItem": obj("StoreItem", components=[
+            rect([0, 1], [0, 1], [0, 0], [250, 210], [0, 1]), image([0.16, 0.16, 0.2, 1]), {"type": "Button"}],
+            children=[obj("Name", components=[rect([0, 1], [1, 1], [0, -10], [-20, 50], [0.5, 1]), text("", 24)]),
+                      obj("Price", components=[rect([0, 0], [1, 0], [0, 10], [-20, 44], [0.5, 0]),
+                                               text("", 28, color="#ffd75a")]),
+                      obj("Picture", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 90]),
+                                                 dict(image([1, 1, 1, 1]), raycastTarget=False)])]),
+    }
+    for (name, _id, shape, size, mat, colour) in INGREDIENTS:
+        grocery = {"type": "InteractableObjects", "gameObjectName": name[len("Grocery"):], "camChildScale": 1.0,
+                   "pickedPosition": [0, -0.1, 0.35]}
+        grocery.update(OBJECT_SOUNDS)
+        t[name] = obj(name, components=[grocery, renderer(shape, size, [mat]), box_collider(size), body(0.2)])
+        files[f"materials/{mat}.json"] = {"name": mat, "color": colour}
+    for name, tpl in t.items():
+        files[f"templates/{name}.json"] = tpl
+    return files
+
+
+def with_table_seats(files):
+    """Gives the dining tables' Furniture component its seating points."""
+    for (_stem, _id, _name, _price, template) in FURNITURE[0][1]:
+        path = f"templates/{template}.json"
+        tpl = files[path]
+        furniture = next(c for c in tpl["components"] if c["type"] == "Furniture")
+        furniture["tables"] = {"customerSittingPoint": "./SittingPoint", "customerStandPoint": "./StandPoint",
+                               "tableTrayPoint": "./TrayPoint"}
+    return files
+
+
+def store_panels():
+    def btn(name, method, pos, size, colour, caption, anchor=(0.5, 0), pivot=(0.5, 0)):
+        call = [{"target": "HUD", "component": "UIController", "method": method}] if method else []
+        return obj(name, components=[rect(list(anchor), list(anchor), pos, size, list(pivot)), image(colour),
+                                     {"type": "Button", "onClick": call}], children=[label(caption, 30)])
+
+    store = obj("Store Panel", active=False,
+                components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [1500, 860]), image([0.08, 0.08, 0.1, 0.95])],
+                children=[
+                    obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -20], [600, 70], [0.5, 1]), text("Store", 44)]),
+                    obj("Cash", components=[rect([1, 1], [1, 1], [-130, -25], [260, 60], [1, 1]),
+                                            text("0", 34, "MiddleRight", "#ffd75a")]),
+                    obj("Categories", components=[rect([0, 1], [0, 1], [20, -100], [300, 0], [0, 1])]),
+                    obj("Items", components=[rect([0, 0], [1, 1], [160, -40], [-360, -120])]),
+                    btn("Close", "HideRestaurantStorePanel", [-20, -20], [90, 70], [0.7, 0.2, 0.2, 1], "X",
+                        anchor=(1, 1), pivot=(1, 1)),
+                ])
+    confirm = obj("Buy Confirm Panel", active=False,
+                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [700, 460]), image([0.1, 0.1, 0.13, 0.98])],
+                  children=[
+                      obj("Item Name", components=[rect([0.5, 1], [0.5, 1], [0, -30], [640, 60], [0.5, 1]), text("", 36)]),
+                      obj("Item Image", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [140, 120]),
+                                                    dict(image([1, 1, 1, 1]), raycastTarget=False)]),
+                      obj("Price", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [300, 60]),
+                                               text("", 36, color="#ffd75a")]),
+                      btn("Confirm", None, [-150, 30], [240, 80], [0.2, 0.6, 0.35, 1], "Buy"),
+                      btn("Cancel", "DisableStoreBuyConfirmPanel", [150, 30], [240, 80], [0.7, 0.2, 0.2, 1], "Cancel"),
+                  ])
+    response = obj("Buy Response Panel", active=False,
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [760, 300]), image([0.1, 0.1, 0.13, 0.98])],
+                   children=[
+                       obj("Message", components=[rect([0.5, 1], [0.5, 1], [0, -40], [700, 120], [0.5, 1]), text("", 34)]),
+                       btn("OK", "DisableResponsePanel", [0, 30], [240, 80], [0.2, 0.45, 0.7, 1], "OK"),
+                   ])
+    return [store, confirm, response]
+
+
+STORE_HUD_FIELDS = {
+    "restStorePanel": "HUD/Store Panel",
+    "restStoreCatContent": "HUD/Store Panel/Categories",
+    "restStoreSubItemsParent": "HUD/Store Panel/Items",
+    "playerCashInProductPanel": "HUD/Store Panel/Cash",
+    "storeCategoryBtnPrefab": "StoreCategoryButton",
+    "storeCategoryPanelPrefab": "StoreCategoryPanel",
+    "storeSubCategoryBtnPrefab": "StoreSubCategoryButton",
+    "storeSubCategoryPanelPrefab": "StoreSubCategoryPanel",
+    "storeItemPrefab": "StoreItem",
+    "storeBuyConfirmPanel": "HUD/Buy Confirm Panel",
+    "confirmPanelPriceTxt": "HUD/Buy Confirm Panel/Price",
+    "confirmPanelItemName": "HUD/Buy Confirm Panel/Item Name",
+    "confirmPanelItemImg": "HUD/Buy Confirm Panel/Item Image",
+    "confirmPanelBtn": "HUD/Buy Confirm Panel/Confirm",
+    "storeBuyResponsePanel": "HUD/Buy Response Panel",
+    "buyResponseText": "HUD/Buy Response Panel/Message",
+}
+
+
+def with_store(scene):
+    """The gameplay scene with the store: its panels and fields on the HUD, the slot components,
+    the kitchen inventory and the grocery shelf."""
+    objects = {o["name"]: o for o in scene["objects"]}
+    hud_obj = objects["HUD"]
+    controller = next(c for c in hud_obj["components"] if c["type"] == "UIController")
+    controller.update(STORE_HUD_FIELDS)
+    for child in hud_obj["children"]:
+        if child["name"] == "Store Button":
+            for c in child["components"]:
+                if c["type"] == "Button":
+                    c["onClick"] = [{"target": "HUD", "component": "UIController",
+                                     "method": "RestaurantStorePanelBtnClick"}]
+    hud_obj["children"].extend(store_panels())
+
+    groups = {g["name"]: g for g in objects["Restaurant"]["children"]}
+    for group, kind in (("Tables", "Furniture_Indicator"), ("Kitchen", "KitchenEquipmentIndicator")):
+        for slot in groups[group]["children"]:
+            for c in slot.get("components", []):
+                if c["type"] == "Indicator":
+                    c["type"] = kind
+                    c["itemName"] = c.get("gameObjectName", "")
+    x0, y0, z0 = GROCERY_SHELF
+    displays = []
+    for i, (name, item_id, shape, size, mat, _colour) in enumerate(INGREDIENTS):
+        displays.append(obj(name[len("Grocery"):] + " Shelf", [-0.75 + 0.3 * i, 1.0, 0],
+                            [{"type": "GroceryItems"}, renderer(shape, size, [mat])]))
+    # Index = the kitchen item id; id 0 has no ingredient.
+    shelf_templates = [None] + [name for (name, *_rest) in INGREDIENTS]
+    groups["Kitchen"]["children"].append(obj("Grocery Shelf", [x0, y0, z0], [
+        {"type": "GroceryShelfItem", "groceryShelfItem": shelf_templates},
+        renderer("box", [1.8, 1.0, 0.4], ["wood_dark"], center=[0, 0.5, 0]),
+        box_collider([1.8, 1.0, 0.4], [0, 0.5, 0])], children=displays))
+    scene["objects"].append(obj("KitchenInventory", components=[{
+        "type": "KitchenInventory", "cuttingBoard": "Restaurant/Kitchen/Cutting Board Place",
+        "kitchenBuyableItems": [{"itemId": item_id, "quantity": 0} for (_n, item_id, *_r) in INGREDIENTS]}]))
+    return scene
+
+
+# ---------------------------------------------------- main menu, advertising and shortcuts
+# The menu's settings, quit and rewarded-cash widgets, the persistent advertising object, and the
+# rewarded renovation shortcuts of the gameplay scene (trigger components and their panels).
+
+# Minimum seconds between an advert and the next interstitial.
+INTERSTITIAL_AD_DELAY = 30.0
+SHORTCUT_TRIGGER_TYPES = {"Wall": "WallRvRequest", "Floor": "FloorRvRequest", "Ceiling": "CeillingRvRequest",
+                          "Trash": "TrashRvRequest", "Stains": "StainsRvRequest"}
+# (kind, ShortcutPanels field, offer text)
+SHORTCUT_PANELS = [
+    ("Wall", "wallRvPanel", "Watch a video to paint a fifth of the walls."),
+    ("Floor", "floorRvPanel", "Watch a video to redo a fifth of the floor."),
+    ("Ceiling", "ceillingRvPanel", "Watch a video to paint a fifth of the ceiling."),
+    ("Trash", "trashRvPanel", "Watch a video to clear a fifth of the trash."),
+    ("Stains", "stainsRvPanel", "Watch a video to wash off a fifth of the stains."),
+]
+
+
+def menu_button(name, pos, size, colour, target_method, caption, size_text=36, active=True):
+    return obj(name, active=active, components=[rect([0.5, 0.5], [0.5, 0.5], pos, size), image(colour),
+                                                button("Menu", target_method, "MainMenu")],
+               children=[label(caption, size_text)])
+
+
+def menu_panel(name, children):
+    return obj(name, active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 560]),
+                                               image([0.08, 0.08, 0.1, 0.95])], children=children)
+
+
+def main_menu_fields():
+    return {"settingPanel": "Menu/Settings Panel", "quitPanel": "Menu/Quit Panel",
+            "soundButton": "Menu/Settings Panel/Sound", "soundBtnTxt": "Menu/Settings Panel/Sound/Label",
+            "moreGamesAddress": ""}
+
+
+def main_menu_widgets():
+    sound = obj("Sound", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 20], [360, 110]),
+                                     image([0.2, 0.55, 0.3, 1], "sound_on"), button("Menu", "OnChangeMusic", "MainMenu")],
+                children=[label("ON", 40)])
+    settings = menu_panel("Settings Panel", [
+        obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -40], [800, 80], [0.5, 1]), text("Settings", 48)]),
+        obj("Sound Caption", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 120], [600, 60]), text("Sound", 34)]),
+        sound,
+        menu_button("Close", [0, -190], [300, 90], [0.7, 0.2, 0.2, 1], "OnpressRevert", "Close"),
+    ])
+    quit_panel = menu_panel("Quit Panel", [
+        obj("Question", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 120], [800, 100]), text("Quit the game?", 48)]),
+        menu_button("Yes", [-180, -120], [300, 100], [0.7, 0.2, 0.2, 1], "QuitGame", "Yes"),
+        menu_button("No", [180, -120], [300, 100], [0.2, 0.55, 0.3, 1], "CloseQuitPanel", "No"),
+    ])
+    return [
+        menu_button("Free Cash", [0, -220], [420, 110], [0.95, 0.75, 0.2, 1], "OnRewardedCashAd", "+50 CASH (VIDEO)", 34),
+        menu_button("Settings", [-560, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OnpressSettings", "SETTINGS"),
+        menu_button("More Games", [0, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OpenMoreGames", "MORE GAMES"),
+        menu_button("Quit", [560, -420], [300, 100], [0.6, 0.25, 0.25, 1], "EnableQuitPanel", "QUIT"),
+        settings,
+        quit_panel,
+    ]
+
+
+def ads_object():
+    # Kept across scene loads with the two network controllers and the consent component.
+    return obj("Ads", components=[{"type": "AdsMediationManager", "interstitialAdDelay": INTERSTITIAL_AD_DELAY},
+                                  {"type": "ConsentController"}, {"type": "DirectAdsController"},
+                                  {"type": "MediationAdsController"}])
+
+
+def shortcut_trigger_components(kind):
+    return [{"type": SHORTCUT_TRIGGER_TYPES[kind]}, box_collider([1.6, 2.0, 1.6], trigger=True)]
+
+
+def shortcut_panels():
+    # Each panel's video button is the third child of its first child.
+    panels = []
+    fields = {"type": "ShortcutPanels"}
+    for kind, field, offer in SHORTCUT_PANELS:
+        name = f"{kind} Shortcut Panel"
+        fields[field] = f"Shortcut Panels/{name}"
+        panels.append(obj(name, active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 460]),
+                                                          image([0.08, 0.08, 0.1, 0.95])], children=[
+            obj("Content", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
+                obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -30], [800, 70], [0.5, 1]), text("Shortcut", 44)]),
+                obj("Offer", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [820, 120]), text(offer, 32)]),
+                obj("Watch", components=[rect([0.5, 0.5], [0.5, 0.5], [-170, -140], [300, 100]),
+                                         image([0.2, 0.65, 0.3, 1]), {"type": "Button"}], children=[label("WATCH")]),
+                obj("Close", components=[rect([0.5, 0.5], [0.5, 0.5], [170, -140], [300, 100]), image([0.7, 0.2, 0.2, 1]),
+                                         button("Shortcut Panels", "CloseRVPanels", "ShortcutPanels")],
+                    children=[label("NO THANKS")]),
+            ])]))
+    return obj("Shortcut Panels", components=[
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5, "sortingOrder": 10},
+        rect([0, 0], [1, 1], [0, 0], [0, 0]), fields], children=panels)
+
+
 def outputs():
     files = {}
-    files["scenes/gameplay.json"] = gameplay_scene()
+    files["scenes/gameplay.json"] = with_store(gameplay_scene())
     files["scenes/main_menu.json"] = main_menu_scene()
     for name, t in templates().items():
         files[f"templates/{name}.json"] = t
     for name, m in MATERIALS.items():
         files[f"materials/{name}.json"] = dict({"name": name}, **m)
     files.update(catalogue_records())
-    return {path: json.dumps(content, indent=1) + "\n" for path, content in files.items()}
+    files.update(store_templates())
+    with_table_seats(files)
+    files.update(gen_sounds.audio_files())
+    return {path: content if isinstance(content, bytes) else (json.dumps(content, indent=1) + "\n").encode()
+            for path, content in files.items()}
 
 
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for path, text_out in sorted(outputs().items()):
+    for path, data in sorted(outputs().items()):
         target = RES / path
-        current = target.read_text() if target.exists() else None
-        if current == text_out:
+        current = target.read_bytes() if target.exists() else None
+        if current == data:
             continue
         if check:
             stale.append(path)
         else:
             target.parent.mkdir(parents=True, exist_ok=True)
-            target.write_text(text_out)
+            target.write_bytes(data)
             print("wrote", target.relative_to(ROOT))
     if stale:
         print("out of date (run tools/gen_diner.py):", ", ".join(stale), file=sys.stderr)

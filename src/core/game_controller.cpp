@@ -5,8 +5,12 @@
 
 #include "core/game_manager.h"
 #include "core/interstitial_ads.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/input/touch_controls.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
+#include "player/player_controller.h"
+#include "player/player_intraction.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "ui/ui_controller.h"
@@ -58,6 +62,7 @@ void GameController::OnCompleteRestaurantInitialization() {
 
 void GameController::UpdateCurrentPickedItem(platform::SceneObject* _currentPickedItem) {
   currentPickedItem = _currentPickedItem;
+  if (PlayerIntraction::instance) PlayerIntraction::instance->currentPickedItem = _currentPickedItem;
 }
 
 void GameController::ChangePaintableObjectLayer(PlayerState state) {
@@ -95,8 +100,12 @@ void GameController::CheckForAd() {
   const int remaining = static_cast<int>(std::floor(adShowTime - adTimer));
   if (ui) ui->UpdateAdsTimer(remaining);
   if (remaining <= 0) {
-    // The look pad, the joystick and the action button are released here once the player's
-    // controls exist, so that no drag survives the ad.
+    // No drag or held tool survives the ad.
+    if (platform::FirstPersonController* body = platform::FirstPersonController::instance()) {
+      if (body->touchPadRef) body->touchPadRef->OnPointerUpcall();
+      if (body->JoystickRef) body->JoystickRef->OnPointerUpcall();
+    }
+    if (PlayerController::instance) PlayerController::instance->PointerUp();
     ShowInterstitial();
     adTimer = 0.0f;
   }

@@ -8,6 +8,9 @@ void RegisterAudioComponents(ComponentRegistry& registry);
 void RegisterLooksComponents(ComponentRegistry& registry);
 void RegisterSimulationComponents(ComponentRegistry& registry);
 void RegisterViewComponents(ComponentRegistry& registry);
+namespace ads {
+void RegisterAdComponents(ComponentRegistry& registry);
+}
 
 // Each engine module registers its components here, so that scene files can name them.
 void RegisterEngineComponents(ComponentRegistry& registry) {
@@ -17,6 +20,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterLooksComponents(registry);
   RegisterSimulationComponents(registry);
   RegisterViewComponents(registry);
+  ads::RegisterAdComponents(registry);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 #include "renovation/customer_manager.h"
-#include "renovation/placable_item.h"
+#include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "renovation/trash_object.h"
@@ -25,11 +25,6 @@ void RegisterSurface(platform::ComponentRegistry& registry, const char* name) {
 }  // namespace
 
 void RegisterRenovationComponents(platform::ComponentRegistry& registry) {
-  registry.Register<InteractableObjects>("InteractableObjects")
-      .Field("isPickableItem", &InteractableObjects::isPickableItem)
-      .Field("gameObjectName", &InteractableObjects::gameObjectName);
-  registry.Register<PlacableItem>("PlacableItem").Inherits<InteractableObjects>().Field("objectId", &PlacableItem::objectId);
-  registry.Register<Furniture>("Furniture").Inherits<PlacableItem>().Field("isCrockeryShelf", &Furniture::isCrockeryShelf);
   registry.Register<TrashObject>("TrashObject").Inherits<PlacableItem>();
   registry.Register<Stains>("Stains")
       .Inherits<InteractableObjects>()

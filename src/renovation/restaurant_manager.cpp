@@ -15,7 +15,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "renovation/customer_manager.h"
-#include "renovation/placable_item.h"
+#include "player/furniture.h"
 #include "renovation/restaurant_paint.h"
 
 namespace game {

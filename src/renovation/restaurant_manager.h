@@ -69,6 +69,20 @@ class RestaurantManager : public platform::Component {
   // Every kitchen slot holds an item.
   void AllKitchenEquipmentPlaced();
 
+  // --- Placement of bought furniture and equipment (src/store/restaurant_manager_store.cpp) ---
+  void OnSelectItem(const ItemData& item);
+  bool IsPlaceAvailable(const ItemData& item) const;
+  void OnPlaceItem(int slot, const ItemData& item);
+  void AddPlacedItemCount(const ItemData& item);
+  void DisablePlacedItemIndicators();
+  void DisableKitchenEquipmentIndicators();
+  void RemovePlacedItem(int slot);
+
+  // --- Grocery stock (src/store/restaurant_manager_store.cpp) ---
+  void OnAddGrocery(std::int32_t itemId, std::int32_t amount);
+  std::int32_t GetGroceryItemValue(std::int32_t itemId) const;
+  void ReduceGroceryItemValue(std::int32_t itemId, std::int32_t amount);
+
   // --- Opening and saving ---
   bool OpenRestaurant();
   void SaveRestaurantData() { restaurantData.SaveRestaurantData(); }

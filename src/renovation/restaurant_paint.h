@@ -4,7 +4,7 @@
 
 #include "core/catalogue.h"
 #include "player/player_state.h"
-#include "renovation/placable_item.h"
+#include "player/interactable_objects.h"
 
 namespace game {
 

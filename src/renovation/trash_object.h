@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/scene/object.h"
-#include "renovation/placable_item.h"
+#include "player/placable_item.h"
 
 namespace game {
 

@@ -1,36 +1,73 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 
 namespace platform {
-class Text;
-}
-
-namespace platform {
 class ComponentRegistry;
-}
+class Text;
+}  // namespace platform
 
 namespace game {
 
 // The menu scene: waits behind the loading screen until the catalogue and the profile are in,
-// shows the player's cash, and starts play.
+// shows the player's cash, and offers play, settings (the sound toggle), quit with confirmation,
+// the more-games page and a rewarded video that grants cash. Interstitials opened from the
+// settings button are at least interstitialAdInterval apart.
 class MainMenu : public platform::Component {
  public:
   static constexpr float kDataPollSeconds = 0.1f;
+  static constexpr float interstitialAdInterval = 90.0f;
+  static constexpr int kRewardedCash = 50;
 
+  platform::ObjectRef<platform::SceneObject> settingPanel;
+  platform::ObjectRef<platform::SceneObject> quitPanel;
+  int musicCounter = 1;
+  platform::AudioClipRef buttonClickSound;
+  platform::ObjectRef<platform::SceneObject> soundButton;
+  platform::ObjectRef<platform::Text> soundBtnTxt;
   platform::ObjectRef<platform::Text> playerCash;
+  float interstitialAdTimer = 0.0f;
   // The build index the play button loads (the gameplay scene).
   int playSceneIndex = 1;
+  // The more-games page (scene content; empty: the button does nothing). Only an http or https
+  // address is opened.
+  std::string moreGamesAddress;
 
   void Start() override;
+  void Update() override;
 
   void OnPressPlay(int scene);
   // The play button's authored call: plays the scene set on the menu.
   void OnPressPlay() { OnPressPlay(playSceneIndex); }
+  void OnpressSettings();
+  void OnpressRevert();
+  void OnChangeMusic();
+  void EnableQuitPanel();
+  void QuitGame();
+  void CloseQuitPanel();
+  void OpenMoreGames(const std::string& address);
+  // The more-games button's authored call: the address set on the menu.
+  void OpenMoreGames() { OpenMoreGames(moreGamesAddress); }
+  void OnRewardedCashAd();
 
   platform::Routine WaitForData();
+
+  // Whether an address may be handed to the system's browser: http or https, a host, and no
+  // spaces or control characters.
+  static bool IsWebAddress(std::string_view address);
+
+ private:
+  void OnRewardSuccess(const std::string& message);
+  void OnRewardFailure(const std::string& message);
+  void ShowSoundState();
+  void ShowCash();
+  void PlayButtonSound();
 };
 
 void RegisterMainMenu(platform::ComponentRegistry& registry);

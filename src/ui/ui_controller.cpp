@@ -1,17 +1,28 @@
 #include "ui/ui_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/interstitial_ads.h"
 #include "persistence/player_data.h"
-#include "platform/audio/audio_source.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/input/input_actions.h"
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/storage/settings.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
+#include "player/player_controller.h"
+#include "player/player_intraction.h"
+#include "player/player_inventory.h"
 #include "renovation/restaurant_manager.h"
 #include "ui/main_menu.h"
+#include "ui/sound_controller.h"
 
 namespace game {
 namespace {
@@ -24,12 +35,27 @@ void Show(const platform::ObjectRef<platform::SceneObject>& object, bool show) {
   if (object) object->SetActive(show);
 }
 
+void ShowButton(const platform::ObjectRef<platform::Button>& button, bool show) {
+  if (button) button->object()->SetActive(show);
+}
+
+PlayerState HandState() {
+  return PlayerController::instance ? PlayerController::instance->GetPlayerState() : PlayerState::EmptyHand;
+}
+
+// The water shower and the trash bag keep the action button: it is their use control.
+bool HandHoldsUseTool() {
+  const PlayerState state = HandState();
+  return state == PlayerState::waterShower || state == PlayerState::Dustbin;
+}
+
 }  // namespace
 
 void UIController::Awake() { platform::ClaimSingleInstance(this, instance); }
 
 void UIController::Start() {
-  // The category buttons pass their own index, which an authored call cannot carry.
+  // The category buttons and the tool buttons pass their own index, which an authored call
+  // cannot carry.
   for (std::size_t i = 0; i < recipeButtons.size(); ++i) {
     if (!recipeButtons[i]) continue;
     if (auto* button = recipeButtons[i]->GetComponent<platform::Button>()) {
@@ -37,6 +63,151 @@ void UIController::Start() {
       button->onClick.AddListener([this, index] { OnRecipeButtonClicked(index); });
     }
   }
+  for (std::size_t i = 0; i < kPlayerStateNames.size(); ++i) {
+    const auto state = static_cast<PlayerState>(i);
+    if (platform::Button* button = ToolButton(state)) button->onClick.AddListener([this, state] { PlayerInventoryObjectBtnClick(state); });
+  }
+  ApplySoundSetting();
+}
+
+void UIController::Update() {
+  const bool host = HandHoldsUseTool();
+  if (!useControl || useControl->enabled() == host) return;
+  useControl->SetEnabled(host);
+  // The use control must be reachable from the moment its tool is in hand, not only once the
+  // player has looked at something.
+  if (host) ShowActionHandBtn(0);
+}
+
+platform::Button* UIController::ToolButton(PlayerState state) const {
+  if (!playerInventoryPanel || playerInventoryPanel->childCount() == 0) return nullptr;
+  const platform::SceneObject* buttons = playerInventoryPanel->GetChild(0);
+  const int index = static_cast<int>(state);
+  if (index < 0 || index >= buttons->childCount()) return nullptr;
+  return buttons->GetChild(index)->GetComponent<platform::Button>();
+}
+
+// --- Settings ---------------------------------------------------------------------------------
+
+void UIController::ApplySoundSetting() {
+  // Only 1 is on; anything else a settings file holds reads as off, so the toggle always flips
+  // what the player sees.
+  musicCounter = platform::storage::Settings::Shared().GetInt(SoundController::kSoundKey, 1) == 1 ? 1 : 0;
+  if (SoundController::instance) SoundController::instance->OnMusicChanged(musicCounter);
+  ShowSoundState();
+  GameManager::CallAnalyticsEvent(musicCounter != 0 ? "Sound_on" : "Sound_off");
+}
+
+void UIController::ShowSoundState() {
+  const bool on = musicCounter != 0;
+  if (platform::FirstPersonController* body = platform::FirstPersonController::instance()) body->isMusicOnFootStep = on;
+  if (soundButton && SoundController::instance)
+    if (auto* image = soundButton->GetComponent<platform::Image>())
+      image->sprite = SoundController::instance->soundImages[on ? 1 : 0];
+  SetText(soundBtnTxt, on ? "ON" : "OFF");
+}
+
+void UIController::OnChangeMusic() {
+  musicCounter = (musicCounter + 1) % 2;
+  ShowSoundState();
+  GameManager::CallAnalyticsEvent(musicCounter != 0 ? "Sound_on" : "Sound_off");
+  if (SoundController::instance) SoundController::instance->OnMusicChanged(musicCounter);
+  SoundBtnClick();
+}
+
+void UIController::SoundBtnClick() { PlayButtonSound(); }
+
+void UIController::SettingBtnClick() {
+  PlayButtonSound();
+  GameManager::CallAnalyticsEvent("SettingBtn_Clicked");
+  ShowInterstitial();
+  Show(settingPanel, true);
+  GameManager::CallAnalyticsEvent("Setting_Openbtn");
+}
+
+void UIController::HideSettingPanel() {
+  PlayButtonSound();
+  Show(settingPanel, false);
+  GameManager::CallAnalyticsEvent("Setting_closebtn");
+}
+
+std::string_view UIController::SensitivityLabel(int value) {
+  // Truncated toward zero, so 0 reads "Low" too; values a settings file may hold beyond the
+  // slider's range read as the nearest label.
+  const int index = std::clamp((value - 1) / 4, 0, static_cast<int>(sensitivityLabels.size()) - 1);
+  return sensitivityLabels[static_cast<std::size_t>(index)];
+}
+
+void UIController::ApplySensitivitySetting() {
+  // A stored value outside the slider's range (an edited file) is brought back into it.
+  const int v = std::clamp(platform::storage::Settings::Shared().GetInt(kSensitivityKey, kDefaultSensitivity),
+                           kMinSensitivity, kMaxSensitivity);
+  SetText(sensitivityTxt, std::string(SensitivityLabel(v)));
+  if (senSitivitySlider) senSitivitySlider->SetValueWithoutNotify(static_cast<float>(v));
+  if (platform::FirstPersonController* body = platform::FirstPersonController::instance())
+    body->UpdateSensitivity(static_cast<float>(v));
+}
+
+void UIController::OnUpdateSensitivityGamePlay() {
+  if (!senSitivitySlider) return;
+  const float value = senSitivitySlider->value();
+  const int v = static_cast<int>(std::trunc(value));
+  SetText(sensitivityTxt, std::string(SensitivityLabel(v)));
+  if (platform::FirstPersonController* body = platform::FirstPersonController::instance()) body->UpdateSensitivity(value);
+  platform::storage::Settings::Shared().SetInt(kSensitivityKey, v);
+}
+
+// --- Hover label and action button ------------------------------------------------------------
+
+void UIController::DisplayHoverObjectName(const std::string& name, bool show) {
+  if (!hoverItemNameText) return;
+  hoverItemNameText->object()->SetActive(show);
+  hoverItemNameText->text = name;
+}
+
+void UIController::ShowActionHandBtn(int /*unused*/) {
+  if (!actionHandBtn) return;
+  actionHandBtn->SetActive(true);
+  if (interactButtonSprite.empty() || HandState() == PlayerState::EmptyHand) interactButtonSprite = defaultButtonSprite;
+  if (actionHandBtn->childCount() > 0)
+    if (auto* icon = actionHandBtn->GetChild(0)->GetComponent<platform::Image>()) icon->sprite = interactButtonSprite;
+}
+
+void UIController::HideActionHandBtn() {
+  if (HandHoldsUseTool()) return;
+  Show(actionHandBtn, false);
+}
+
+void UIController::TempActionBtnTxt(const std::string& text) {
+  if (!actionHandBtn || actionHandBtn->childCount() == 0) return;
+  if (auto* label = actionHandBtn->GetChild(0)->GetComponentInChildren<platform::Text>(true)) label->text = text;
+}
+
+void UIController::OnInteractBtnPressed() {
+  if (PlayerIntraction::instance) PlayerIntraction::instance->OnInteract();
+}
+
+// --- Tool panel -------------------------------------------------------------------------------
+
+void UIController::EnablePlayeBtn(bool enable) {
+  ShowButton(playerInventoryBtn, enable);
+  ShowButton(restStoreBtn, enable);
+}
+
+void UIController::PlayerInventoryPanelBtnClick() {
+  if (isInventoryOpen) {
+    HidePlayerInventoryPanel();
+    return;
+  }
+  PlayButtonSound();
+  GameManager::CallAnalyticsEvent("inventoryBtn_clicked");
+  Show(playerInventoryPanel, true);
+  isInventoryOpen = true;
+}
+
+void UIController::MakeInteractablePlayerInventoryBtn(bool interactable) {
+  if (playerInventoryBtn) playerInventoryBtn->interactable = interactable;
+  if (restStoreBtn) restStoreBtn->interactable = interactable;
 }
 
 void UIController::OnDisable() {
@@ -44,7 +215,11 @@ void UIController::OnDisable() {
   hideInstructionRoutine.reset();
 }
 
-void UIController::InitializeUIController() { SetValueAtTopCashTxt(); }
+void UIController::InitializeUIController() {
+  ApplySensitivitySetting();
+  StartRoutine(SetGameStorePanel());
+  SetValueAtTopCashTxt();
+}
 
 void UIController::SetValueAtTopCashTxt() {
   if (!PlayerData::instance) return;
@@ -60,15 +235,38 @@ void UIController::UpdateAdsTimer(int v) {
   if (platform::SceneObject* parent = adTimerText->object()->parent()) parent->SetActive(v > 0);
 }
 
-void UIController::HideActionHandBtn() { Show(actionHandBtn, false); }
 
 void UIController::PlayerInventoryObjectBtnClick(PlayerState state) {
   PlayButtonSound();
-  if (GameController::instance) {
-    GameController::instance->ChangePaintableObjectLayer(state);
-    if (GameController::instance->activeRestaurant) GameController::instance->activeRestaurant->DisableActiveRvTriggers();
+  GameController* controller = GameController::instance.get();
+  if (controller) {
+    controller->ChangePaintableObjectLayer(state);
+    if (controller->activeRestaurant) controller->activeRestaurant->DisableActiveRvTriggers();
+  }
+  if (static_cast<int>(state) > static_cast<int>(PlayerState::Dustbin)) {
+    // A paint tool needs a finish first: the store opens on the paints of that kind of surface,
+    // and buying or choosing one there selects the tool.
+    if (controller) controller->ChangePaintableObjectLayer(state);
+    platform::log::Diag("choose a finish for " + std::string(PlayerStateName(state)) + " in the store (paint sub-category " +
+                        std::to_string(static_cast<int>(state) - 3) + ")");
+  } else {
+    PlayerInventoryObjectSelected(state);
   }
   HidePlayerInventoryPanel();
+}
+
+bool UIController::PlayerInventoryObjectSelected(PlayerState state) {
+  const PlayerState current = HandState();
+  if (state == current) return false;
+  if (platform::Button* previous = ToolButton(current)) previous->interactable = true;
+  if (PlayerInventory* inventory = PlayerInventory::instance.get()) {
+    if (const InventoryItem* tool = inventory->ToolRecord(state)) interactButtonSprite = tool->displayImage;
+  }
+  if (PlayerController::instance) PlayerController::instance->DoPlayerHandStateChange(state);
+  if (PlayerInventory::instance) PlayerInventory::instance->SpawnItemsFromCollectedIds(static_cast<int>(state));
+  if (GameController::instance) GameController::instance->ChangePaintableObjectLayer(state);
+  GameManager::CallAnalyticsEvent("InventoryItemSelected_" + std::to_string(static_cast<int>(state)));
+  return true;
 }
 
 void UIController::HidePlayerInventoryPanel() {
@@ -133,12 +331,12 @@ void UIController::OnRecipeButtonClicked(int buttonIndex) {
 }
 
 void UIController::PlayButtonSound() {
-  if (!buttonClickedSound) return;
-  if (auto* source = object()->GetComponent<platform::AudioSource>()) source->PlayOneShot(buttonClickedSound);
+  if (SoundController::instance) SoundController::instance->OnPlayInteractionSound(buttonClickedSound);
 }
 
 void RegisterUiGameComponents(platform::ComponentRegistry& registry) {
   registry.Register<UIController>("UIController")
+      .Inherits<UIControllerStore>()
       .Field("instructionPanelText", &UIController::instructionPanelText)
       .Field("instructionText", &UIController::instructionText)
       .Field("initializeTaskTxt", &UIController::initializeTaskTxt)
@@ -152,11 +350,29 @@ void RegisterUiGameComponents(platform::ComponentRegistry& registry) {
       .Field("adTimerText", &UIController::adTimerText)
       .Field("actionHandBtn", &UIController::actionHandBtn)
       .Field("playerInventoryPanel", &UIController::playerInventoryPanel)
+      .Field("playerInventoryBtn", &UIController::playerInventoryBtn)
+      .Field("restStoreBtn", &UIController::restStoreBtn)
+      .Field("hoverItemNameText", &UIController::hoverItemNameText)
+      .Field("defaultButtonSprite", &UIController::defaultButtonSprite)
+      .Field("useControl", &UIController::useControl)
+      .Field("settingPanel", &UIController::settingPanel)
+      .Field("senSitivitySlider", &UIController::senSitivitySlider)
+      .Field("sensitivityTxt", &UIController::sensitivityTxt)
+      .Field("soundBtnTxt", &UIController::soundBtnTxt)
+      .Field("soundButton", &UIController::soundButton)
+      .Method("SettingBtnClick", &UIController::SettingBtnClick)
+      .Method("HideSettingPanel", &UIController::HideSettingPanel)
+      .Method("OnChangeMusic", &UIController::OnChangeMusic)
+      .Method("SoundBtnClick", &UIController::SoundBtnClick)
+      .Method("OnUpdateSensitivityGamePlay", &UIController::OnUpdateSensitivityGamePlay)
+      .Method("OnInteractBtnPressed", &UIController::OnInteractBtnPressed)
+      .Method("PlayerInventoryPanelBtnClick", &UIController::PlayerInventoryPanelBtnClick)
       .Method("OnRecipeButtonClicked", static_cast<void (UIController::*)()>(&UIController::OnRecipeButtonClicked))
       .Method("RecipeMainPanelCloseButtton", &UIController::RecipeMainPanelCloseButtton)
       .Method("EnableRecipePanelButton", &UIController::EnableRecipePanelButton)
       .Method("HidePlayerInventoryPanel", &UIController::HidePlayerInventoryPanel);
   RegisterMainMenu(registry);
+  RegisterSoundController(registry);
 }
 
 }  // namespace game

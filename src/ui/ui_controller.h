@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -9,24 +11,31 @@
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 #include "player/player_state.h"
+#include "store/ui_controller_store.h"
 
 namespace platform {
-class Text;
-}
-
-namespace platform {
+class Button;
 class ComponentRegistry;
-}
+class InputActionBinding;
+class Slider;
+class Text;
+}  // namespace platform
 
 namespace game {
 
-// The gameplay scene's on-screen interface. This file holds its start-up, the instruction line,
-// the steps panel, the start-task text, the recipe guide, the ad countdown and the parts of the
-// HUD that start-up and the task list need.
-class UIController : public platform::Component {
+// The gameplay scene's on-screen interface: its start-up, the HUD (cash, hover label, action
+// button, tool panel, settings with the sound toggle and the look sensitivity, the ad countdown),
+// the instruction line, the steps panel, the start-task text and the recipe guide.
+class UIController : public UIControllerStore {
  public:
   static inline platform::ObjectRef<UIController> instance;
   static constexpr float kInstructionShowSeconds = 2.0f;
+  static constexpr const char* kSensitivityKey = "senstivity";
+  static constexpr int kDefaultSensitivity = 6;
+  // The slider's range: (v - 1) / 4 must stay within the three labels.
+  static constexpr int kMinSensitivity = 0;
+  static constexpr int kMaxSensitivity = 12;
+  static constexpr std::array<std::string_view, 3> sensitivityLabels{"Low", "Medium", "High"};
 
   // Steps panel, instruction line and start-task text.
   platform::ObjectRef<platform::Text> instructionPanelText;
@@ -44,20 +53,58 @@ class UIController : public platform::Component {
   platform::ObjectRef<platform::Text> adTimerText;
   int val = 0;
   platform::ObjectRef<platform::SceneObject> actionHandBtn;
+  // Child 0 holds one button per hand state, in value order.
   platform::ObjectRef<platform::SceneObject> playerInventoryPanel;
+  platform::ObjectRef<platform::Button> playerInventoryBtn;
+  platform::ObjectRef<platform::Button> restStoreBtn;
   bool isInventoryOpen = false;
+  platform::ObjectRef<platform::Text> hoverItemNameText;
+  std::string interactButtonSprite;
+  std::string defaultButtonSprite;
+  // The use control hosted by the action button while the water shower or the trash bag is in
+  // hand: a held binding that is switched on only then.
+  platform::ObjectRef<platform::InputActionBinding> useControl;
+  // Settings.
+  platform::ObjectRef<platform::SceneObject> settingPanel;
+  platform::ObjectRef<platform::Slider> senSitivitySlider;
+  platform::ObjectRef<platform::Text> sensitivityTxt;
+  int musicCounter = 1;
+  platform::ObjectRef<platform::Text> soundBtnTxt;
+  platform::ObjectRef<platform::SceneObject> soundButton;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDisable() override;
 
   // After the restaurant is built.
   void InitializeUIController();
   void SetValueAtTopCashTxt();
   void UpdateAdsTimer(int v);
+
+  // Settings.
+  void SettingBtnClick();
+  void HideSettingPanel();
+  void OnChangeMusic();
+  void SoundBtnClick();
+  void OnUpdateSensitivityGamePlay();
+  // The label of a sensitivity value: 1 to 4 "Low", 5 to 8 "Medium", 9 to 12 "High".
+  static std::string_view SensitivityLabel(int value);
+
+  // Hover label and action button.
+  void DisplayHoverObjectName(const std::string& name, bool show);
+  void ShowActionHandBtn(int unused);
   void HideActionHandBtn();
-  void PlayerInventoryObjectBtnClick(PlayerState state);
+  void TempActionBtnTxt(const std::string& text);
+  void OnInteractBtnPressed();
+
+  // Tool panel.
+  void EnablePlayeBtn(bool enable);
+  void PlayerInventoryPanelBtnClick();
   void HidePlayerInventoryPanel();
+  void MakeInteractablePlayerInventoryBtn(bool interactable);
+  void PlayerInventoryObjectBtnClick(PlayerState state);
+  bool PlayerInventoryObjectSelected(PlayerState state);
 
   // Guidance.
   void DisplayInstructions(const std::string& _instruction);
@@ -74,6 +121,10 @@ class UIController : public platform::Component {
  private:
   platform::Routine HideInstruction();
   void PlayButtonSound();
+  void ApplySoundSetting();
+  void ShowSoundState();
+  void ApplySensitivitySetting();
+  platform::Button* ToolButton(PlayerState state) const;
 
   std::optional<platform::RoutineId> hideInstructionRoutine;
 };

@@ -12,7 +12,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/scene/world.h"
 #include "renovation/customer_manager.h"
-#include "renovation/placable_item.h"
+#include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "ui/ui_controller.h"

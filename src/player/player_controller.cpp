@@ -1,0 +1,137 @@
+#include "player/player_controller.h"
+
+#include <string>
+
+#include "core/game_controller.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/log/log.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/particle_system.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/selectable.h"
+#include "player/interactable_objects.h"
+#include "player/player_inventory.h"
+#include "renovation/restaurant_manager.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_controller.h"
+
+namespace game {
+namespace {
+
+platform::ParticleSystem* SprayOf(const platform::ObjectRef<platform::SceneObject>& spray) {
+  return spray ? spray->GetComponent<platform::ParticleSystem>() : nullptr;
+}
+
+}  // namespace
+
+void PlayerController::Awake() { platform::ClaimSingleInstance(this, instance); }
+
+void PlayerController::SetCurrentItem(const ItemData& item) {
+  currentItemData = item;
+  switch (item.mainCatID) {
+    case CategoryName::Grocery:
+      // The purchase flow adds groceries to the kitchen's stock itself; the kitchen inventory
+      // that would take them here is not part of the scene yet.
+      platform::log::Diag("grocery " + item.itemName + " is stocked by the store, not in the hands");
+      break;
+    case CategoryName::RestaurantPaint:
+      // The finish waits in currentItemData until a surface takes it.
+      break;
+    case CategoryName::Furniture:
+    case CategoryName::KitchenEquipment:
+      playerState = PlayerState::EmptyHand;
+      if (UIController* ui = UIController::instance.get(); ui && ui->playerInventoryBtn)
+        ui->playerInventoryBtn->object()->SetActive(false);
+      SpawnSelectedItem();
+      break;
+  }
+}
+
+void PlayerController::SpawnSelectedItem() {
+  GameController* controller = GameController::instance.get();
+  if (!currentItemData || !currentItemData->itemPrefab || !controller || !controller->cameraChild) {
+    platform::log::Warn("cannot put the bought item in the hands: " +
+                        std::string(!currentItemData || !currentItemData->itemPrefab ? "it has no template"
+                                                                                     : "there is no camera holder"));
+    return;
+  }
+  platform::SceneObject* spawned = world().Instantiate(currentItemData->itemPrefab.get(), controller->cameraChild.get());
+  auto* interactable = spawned ? spawned->GetComponent<InteractableObjects>() : nullptr;
+  if (!interactable) {
+    platform::log::Warn(currentItemData->itemName + ": its template has no InteractableObjects; it cannot be carried");
+    if (spawned) platform::Destroy(spawned);
+    return;
+  }
+  interactable->SetObjectToCam();
+  controller->UpdateCurrentPickedItem(spawned);
+  if (controller->activeRestaurant) controller->activeRestaurant->OnSelectItem(*currentItemData);
+}
+
+void PlayerController::DoPlayerHandStateChange(PlayerState state) {
+  if (state == playerState) return;
+  // A spray left running by a tool switch would never stop: the release only stops it while the
+  // water shower is in hand.
+  if (playerState == PlayerState::waterShower) StopSpray();
+  playerState = state;
+  const InventoryItem* tool = PlayerInventory::instance ? PlayerInventory::instance->ToolRecord(state) : nullptr;
+  if (tool && plHandStateParentRef) {
+    plHandStateParentRef->SetLocalPosition(tool->handPosition);
+    plHandStateParentRef->SetLocalEulerAngles(tool->handRotation);
+    plHandStateParentRef->SetLocalScale(tool->handScale);
+  }
+  if (platform::FirstPersonController* body = platform::FirstPersonController::instance())
+    body->OnUpdateTool(std::string(PlayerStateName(state)));
+}
+
+void PlayerController::PointerDown() {
+  platform::FirstPersonController* body = platform::FirstPersonController::instance();
+  if (body) {
+    body->isButtonDown = true;
+    body->ApplyTool();
+  }
+  PlayerInventory* inventory = PlayerInventory::instance.get();
+  const InventoryItem* tool = inventory ? inventory->ToolRecord(playerState) : nullptr;
+  if (tool && tool->toolSound && SoundController::instance) SoundController::instance->OnToolSoundPlay(tool->toolSound);
+  if (playerState != PlayerState::waterShower || !inventory) return;
+
+  const ItemDynamicProps* live = inventory->LiveRecord(inventory->activeToolId);
+  platform::SceneObject* model = live ? live->itemRef.get() : nullptr;
+  platform::SceneObject* nozzle = model && model->childCount() > 0 ? model->GetChild(0) : nullptr;
+  platform::SceneObject* spray = nozzle && nozzle->childCount() > 0 ? nozzle->GetChild(0) : nullptr;
+  particalSystem = spray;
+  if (platform::ParticleSystem* particles = SprayOf(particalSystem))
+    particles->Play();
+  else
+    platform::log::Warn("the water shower has no spray (a particle system at its model's child 0 / child 0)");
+}
+
+void PlayerController::PointerUp() {
+  if (platform::FirstPersonController* body = platform::FirstPersonController::instance()) {
+    body->isButtonDown = false;
+    body->ApplyTool();
+  }
+  if (playerState == PlayerState::waterShower) StopSpray();
+}
+
+void PlayerController::StopSpray() {
+  if (platform::ParticleSystem* particles = SprayOf(particalSystem)) particles->Stop();
+  if (SoundController::instance && SoundController::instance->toolSound) SoundController::instance->toolSound->Stop();
+}
+
+bool PlayerController::isSpraying() const {
+  const platform::ParticleSystem* particles = SprayOf(particalSystem);
+  return particles && particles->isPlaying();
+}
+
+void PlayerController::OnUpdatePlayerTool(PlayerState state) {
+  if (plHandStateParentRef) {
+    const int from = static_cast<int>(playerState);
+    const int to = static_cast<int>(state);
+    if (from < plHandStateParentRef->childCount()) plHandStateParentRef->GetChild(from)->SetActive(false);
+    if (to < plHandStateParentRef->childCount()) plHandStateParentRef->GetChild(to)->SetActive(true);
+  }
+  playerState = state;
+}
+
+}  // namespace game

@@ -1,0 +1,418 @@
+#include "store/ui_controller_store.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "persistence/player_data.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/widgets.h"
+#include "player/player_controller.h"
+#include "renovation/restaurant_manager.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_controller.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kAlreadyHaveItem = "You Already Have An Item!";
+constexpr const char* kNoSpace = "Do Not Have Space Available For this Item!";
+constexpr const char* kLowCash = "Do Not Have Enough Cash!";
+constexpr const char* kGroceryAdded = "Grocey Item Added!";
+constexpr const char* kCannotDeliver = "This Item Cannot Be Delivered Right Now!";
+
+platform::SceneObject* ChildAt(platform::SceneObject* object, int index) {
+  return object && index >= 0 && index < object->childCount() ? object->GetChild(index) : nullptr;
+}
+
+template <class T>
+T* ChildComponent(platform::SceneObject* object, int index) {
+  platform::SceneObject* child = ChildAt(object, index);
+  return child ? child->GetComponent<T>() : nullptr;
+}
+
+void SetChildText(platform::SceneObject* object, int index, const std::string& value) {
+  if (auto* text = ChildComponent<platform::Text>(object, index)) text->text = value;
+}
+
+void Show(const platform::ObjectRef<platform::SceneObject>& object, bool show) {
+  if (object) object->SetActive(show);
+}
+
+void SetButtonInteractable(platform::SceneObject* object, bool interactable) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<platform::Button>()) button->interactable = interactable;
+}
+
+platform::SceneObject* Create(platform::World& world, const platform::TemplateRef& prefab, platform::SceneObject* parent,
+                              const char* field) {
+  if (!prefab || !parent) {
+    platform::log::Warn(std::string("the store cannot be built: ") + (!prefab ? "no template in " : "no parent for ") + field);
+    return nullptr;
+  }
+  platform::SceneObject* created = world.Instantiate(prefab.get(), parent);
+  if (created) created->SetLocalScale(glm::vec3(1.0f));
+  return created;
+}
+
+std::string CategoryText(CategoryName category) { return std::string(CategoryNameText(category)); }
+
+// Sub-category buttons stand in a row and item entries in rows that wrap at the list's width;
+// both templates are anchored at their parent's top left.
+void PlaceInGrid(platform::SceneObject* widget, int index, float gap) {
+  auto* rect = widget->GetComponent<platform::RectTransform>();
+  const platform::SceneObject* parent = widget->parent();
+  const auto* area = parent ? parent->GetComponent<platform::RectTransform>() : nullptr;
+  if (!rect) return;
+  const glm::vec2 size = rect->rectSize();
+  const float width = area ? area->rectSize().x : 0.0f;
+  int columns = size.x + gap > 0.0f ? static_cast<int>((width - gap) / (size.x + gap)) : 1;
+  if (columns < 1) columns = 1;
+  rect->anchoredPosition = glm::vec2(gap + static_cast<float>(index % columns) * (size.x + gap),
+                                     -(gap + static_cast<float>(index / columns) * (size.y + gap)));
+}
+
+RestaurantManager* ActiveRestaurant() {
+  return GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
+}
+
+bool IsHeldItemOrGlide() { return GameController::instance && GameController::instance->IsAlreadyPickedItem(); }
+
+}  // namespace
+
+UIController* UIControllerStore::hud() { return dynamic_cast<UIController*>(this); }
+
+void UIControllerStore::PlayStoreButtonSound() {
+  UIController* ui = hud();
+  if (ui && SoundController::instance) SoundController::instance->OnPlayInteractionSound(ui->buttonClickedSound);
+}
+
+platform::Routine UIControllerStore::SetGameStorePanel() {
+  const platform::ObjectRef<UIControllerStore> self(this);
+  GameManager* manager = GameManager::instance.get();
+  if (!manager) {
+    platform::log::Warn("the store cannot be built: there is no game manager with the catalogue");
+    co_return;
+  }
+  std::string missing;
+  for (const auto& [ref, field] : {std::pair{&storeCategoryBtnPrefab, "storeCategoryBtnPrefab"},
+                                   {&storeCategoryPanelPrefab, "storeCategoryPanelPrefab"},
+                                   {&storeSubCategoryBtnPrefab, "storeSubCategoryBtnPrefab"},
+                                   {&storeSubCategoryPanelPrefab, "storeSubCategoryPanelPrefab"},
+                                   {&storeItemPrefab, "storeItemPrefab"}})
+    if (!*ref) missing += std::string(missing.empty() ? "" : ", ") + field;
+  if (!restStoreCatContent) missing += std::string(missing.empty() ? "" : ", ") + "restStoreCatContent";
+  if (!restStoreSubItemsParent) missing += std::string(missing.empty() ? "" : ", ") + "restStoreSubItemsParent";
+  if (!missing.empty()) {
+    platform::log::Warn(object()->name() + ": the store is not built, it lacks " + missing);
+    co_return;
+  }
+  std::size_t categoryCounter = 0;
+  float y = -kCategoryButtonGap;
+  for (auto& [category, itemCategory] : manager->itemCategories) {
+    CategoryPanel panel;
+    const CategoryUIData* uiData =
+        categoryCounter < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryCounter] : nullptr;
+
+    if (platform::SceneObject* button =
+            Create(world(), storeCategoryBtnPrefab, restStoreCatContent.get(), "storeCategoryBtnPrefab")) {
+      panel.panelRefs.storeBtn = button;
+      if (auto* rect = button->GetComponent<platform::RectTransform>()) {
+        rect->anchoredPosition = glm::vec2(0.0f, y);
+        y -= rect->rectSize().y + kCategoryButtonGap;
+      } else {
+        y -= kCategoryButtonGap;
+      }
+      const CategoryName selected = category;
+      if (auto* widget = button->GetComponent<platform::Button>())
+        widget->onClick.AddListener([self, selected] {
+          if (self) self->StoreCategorySelected(selected);
+        });
+      if (uiData) {
+        SetChildText(button, 0, uiData->catName);
+        if (auto* icon = ChildComponent<platform::Image>(button, 1)) icon->sprite = uiData->catSprite;
+      }
+      button->SetName(CategoryText(category));
+    }
+
+    platform::SceneObject* categoryPanel =
+        Create(world(), storeCategoryPanelPrefab, restStoreSubItemsParent.get(), "storeCategoryPanelPrefab");
+    if (categoryPanel) {
+      panel.panelRefs.storePanel = categoryPanel;
+      categoryPanel->SetName(CategoryText(category) + "_Panel");
+      categoryPanel->SetActive(false);
+    }
+
+    const auto categoryIndex = static_cast<std::size_t>(category);
+    const CategoryUIData* namesData =
+        categoryIndex < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryIndex] : nullptr;
+    int subIndex = 0;
+    for (auto& [subId, subCategory] : itemCategory.subCategories) {
+      StorePanelReference ref;
+      std::string subName = "SubCategory " + std::to_string(subId);
+      if (namesData && subId >= 0 && static_cast<std::size_t>(subId) < namesData->subCategoriesUIData.size())
+        subName = namesData->subCategoriesUIData[static_cast<std::size_t>(subId)].subName;
+
+      if (platform::SceneObject* subButton =
+              Create(world(), storeSubCategoryBtnPrefab, ChildAt(categoryPanel, 0), "storeSubCategoryBtnPrefab")) {
+        ref.storeBtn = subButton;
+        const std::int32_t id = subId;
+        if (auto* widget = subButton->GetComponent<platform::Button>())
+          widget->onClick.AddListener([self, id] {
+            if (self) self->StoreSubCategorySelected(id);
+          });
+        SetChildText(subButton, 0, subName);
+        subButton->SetName(subName);
+        PlaceInGrid(subButton, subIndex, kCategoryButtonGap);
+      }
+      platform::SceneObject* subPanel =
+          Create(world(), storeSubCategoryPanelPrefab, ChildAt(categoryPanel, 1), "storeSubCategoryPanelPrefab");
+      if (subPanel) {
+        ref.storePanel = subPanel;
+        subPanel->SetName(subName + "_Panel");
+        subPanel->SetActive(false);
+      }
+      platform::SceneObject* list = ChildAt(ChildAt(subPanel, 0), 0);
+      int itemIndex = 0;
+      for (ItemData& item : subCategory.items) {
+        platform::SceneObject* entry = Create(world(), storeItemPrefab, list, "storeItemPrefab");
+        if (!entry) break;
+        PlaceInGrid(entry, itemIndex++, kCategoryButtonGap);
+        item.uiItemObject = entry;
+        // Named after the item, so that every entry can be found by its path.
+        entry->SetName(item.itemName);
+        SetChildText(entry, 0, item.itemName);
+        SetChildText(entry, 1, std::to_string(item.itemPrice));
+        if (auto* picture = ChildComponent<platform::Image>(entry, 2)) picture->sprite = item.itemSprite;
+        // A copy: the catalogue record may move when the catalogue is loaded again.
+        const ItemData chosen = item;
+        if (auto* widget = entry->GetComponent<platform::Button>())
+          widget->onClick.AddListener([self, chosen] {
+            if (self) self->ItemSelectedFromStoreScroll(chosen);
+          });
+      }
+      panel.subPanelRefs.Add(subId, ref);
+      ++subIndex;
+      co_await platform::NextFrame{};
+      if (!self) co_return;
+    }
+    categoryPanels.Add(category, std::move(panel));
+    ++categoryCounter;
+  }
+  if (restStoreCatContent)
+    if (auto* rect = restStoreCatContent->GetComponent<platform::RectTransform>()) rect->sizeDelta.y = std::fabs(y);
+  storeBuilt_ = true;
+  StoreCategorySelected(CategoryName::Furniture);
+}
+
+void UIControllerStore::StoreCategorySelected(CategoryName category) {
+  if (category == currentCategory) return;
+  CategoryPanel* next = categoryPanels.Find(category);
+  // Not built yet: nothing to show.
+  if (!next) return;
+  PlayStoreButtonSound();
+  if (CategoryPanel* current = categoryPanels.Find(currentCategory)) {
+    SetButtonInteractable(current->panelRefs.storeBtn.get(), true);
+    Show(current->panelRefs.storePanel, false);
+    if (StorePanelReference* sub = current->subPanelRefs.Find(currentSubCatId)) {
+      Show(sub->storePanel, false);
+      SetButtonInteractable(sub->storeBtn.get(), true);
+    }
+  }
+  SetButtonInteractable(next->panelRefs.storeBtn.get(), false);
+  Show(next->panelRefs.storePanel, true);
+  currentCategory = category;
+  GameManager::CallAnalyticsEvent("CategorySelecte_Name_" + CategoryText(category));
+  StoreSubCategorySelected(0);
+}
+
+void UIControllerStore::StoreSubCategorySelected(std::int32_t id) {
+  CategoryPanel* panel = categoryPanels.Find(currentCategory);
+  if (panel) {
+    if (StorePanelReference* previous = panel->subPanelRefs.Find(currentSubCatId)) {
+      SetButtonInteractable(previous->storeBtn.get(), true);
+      Show(previous->storePanel, false);
+    }
+    if (StorePanelReference* next = panel->subPanelRefs.Find(id)) {
+      SetButtonInteractable(next->storeBtn.get(), false);
+      Show(next->storePanel, true);
+      GameManager::CallAnalyticsEvent(CategoryText(currentCategory) + "SubCategory_" + std::to_string(id));
+    }
+  }
+  currentSubCatId = id;
+}
+
+std::string UIControllerStore::WhyItemCannotBeHandedOver(const ItemData& item) {
+  RestaurantManager* restaurant = ActiveRestaurant();
+  switch (item.mainCatID) {
+    case CategoryName::Grocery:
+      if (!restaurant || !restaurant->restaurantData.restaurantProps) return kCannotDeliver;
+      return {};
+    case CategoryName::RestaurantPaint:
+      if (IsHeldItemOrGlide()) return kAlreadyHaveItem;
+      return {};
+    case CategoryName::Furniture:
+    case CategoryName::KitchenEquipment:
+      if (IsHeldItemOrGlide()) return kAlreadyHaveItem;
+      if (!restaurant || !restaurant->IsPlaceAvailable(item)) return kNoSpace;
+      // Without a template nothing could be put into the hands.
+      if (!item.itemPrefab) return kCannotDeliver;
+      return {};
+  }
+  return kCannotDeliver;
+}
+
+void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
+  PlayStoreButtonSound();
+  UIController* ui = hud();
+  const std::string category = CategoryText(currentCategory);
+  const std::string subAndItem = std::to_string(currentSubCatId) + "_" + std::to_string(item.itemID);
+  if (currentCategory != CategoryName::Grocery) {
+    if (IsHeldItemOrGlide()) {
+      if (ui) ui->DisplayInstructions(kAlreadyHaveItem);
+      return;
+    }
+    const bool isPaint = item.mainCatID == CategoryName::RestaurantPaint;
+    if (!isPaint) {
+      RestaurantManager* restaurant = ActiveRestaurant();
+      if (!restaurant || !restaurant->IsPlaceAvailable(item)) {
+        EnableResponsePanel(kNoSpace);
+        return;
+      }
+    }
+    if (isPaint && PlayerData::instance && PlayerData::instance->IsItemPurchased(item)) {
+      RestaurantManager* restaurant = ActiveRestaurant();
+      if (item.isSpawnOnSelection && restaurant && restaurant->IsPlaceAvailable(item)) {
+        DisableRestaurantStorePanel();
+        return;
+      }
+      // An owned finish is chosen again without paying, also when it is marked to spawn on
+      // selection but has nowhere to spawn: otherwise it could neither be used nor bought again.
+      if (ui) ui->PlayerInventoryObjectSelected(static_cast<PlayerState>(currentSubCatId + 3));
+      if (PlayerController::instance) PlayerController::instance->SetCurrentItem(item);
+      DisableRestaurantStorePanel();
+      GameManager::CallAnalyticsEvent(category + "_subCata_" + subAndItem);
+      return;
+    }
+  }
+  if (const std::string why = WhyItemCannotBeHandedOver(item); why == kCannotDeliver) {
+    EnableResponsePanel(why);
+    return;
+  }
+  if (confirmPanelPriceTxt) confirmPanelPriceTxt->text = std::to_string(item.itemPrice);
+  if (confirmPanelItemName) confirmPanelItemName->text = item.itemName;
+  if (confirmPanelItemImg) confirmPanelItemImg->sprite = item.itemSprite;
+  GameManager::CallAnalyticsEvent(category + "_selPurchase_" + subAndItem);
+  if (confirmPanelBtn) {
+    confirmPanelBtn->onClick.RemoveAllListeners();
+    const platform::ObjectRef<UIControllerStore> self(this);
+    const ItemData chosen = item;
+    confirmPanelBtn->onClick.AddListener([self, chosen] {
+      if (self) self->OnConfirmPurchase(chosen);
+    });
+  }
+  Show(storeBuyConfirmPanel, true);
+  if (ui) ui->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
+}
+
+void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
+  PlayStoreButtonSound();
+  DisableStoreBuyConfirmPanel();
+  UIController* ui = hud();
+  PlayerData* player = PlayerData::instance.get();
+
+  // The hands or the slots may have changed since the confirmation panel opened; nothing is
+  // paid for an item that cannot be handed over.
+  if (const std::string why = WhyItemCannotBeHandedOver(item); !why.empty()) {
+    if (why == kAlreadyHaveItem) {
+      if (ui) ui->DisplayInstructions(why);
+    } else {
+      EnableResponsePanel(why);
+    }
+    return;
+  }
+  if (!player || player->GetPlayerCash() < item.itemPrice) {
+    EnableResponsePanel(kLowCash);
+    GameManager::CallAnalyticsEvent(item.itemName + "_PurchaseFail_lowCash_" + std::to_string(item.itemPrice));
+    return;
+  }
+
+  selectedItemData = item;
+  player->OnPurchaseItem(item);
+  player->SetPlayerCash(-item.itemPrice);
+  OnUpdateCash();
+
+  const std::string purchaseEvent = CategoryText(currentCategory) + "_Purchase_" + std::to_string(currentSubCatId) + "_" +
+                                    std::to_string(item.itemID);
+  PlayerState handState = PlayerState::EmptyHand;
+  switch (item.mainCatID) {
+    case CategoryName::Grocery:
+      if (RestaurantManager* restaurant = ActiveRestaurant()) restaurant->OnAddGrocery(item.itemID, 1);
+      EnableResponsePanel(kGroceryAdded);
+      GameManager::CallAnalyticsEvent(purchaseEvent);
+      ShowRestaurantStorePanel();
+      return;
+    case CategoryName::RestaurantPaint:
+      GameManager::CallAnalyticsEvent(purchaseEvent);
+      handState = static_cast<PlayerState>(item.subCatID + 3);
+      break;
+    case CategoryName::Furniture:
+    case CategoryName::KitchenEquipment:
+      handState = PlayerState::EmptyHand;
+      break;
+  }
+  if (ui) ui->PlayerInventoryObjectSelected(handState);
+  GameManager::CallAnalyticsEvent(purchaseEvent);
+  if (PlayerController::instance) PlayerController::instance->SetCurrentItem(*selectedItemData);
+  DisableRestaurantStorePanel();
+  DisableStoreBuyConfirmPanel();
+}
+
+void UIControllerStore::RestaurantStorePanelBtnClick() {
+  PlayStoreButtonSound();
+  GameManager::CallAnalyticsEvent("StoreBtn_clicked");
+  ShowRestaurantStorePanel();
+}
+
+void UIControllerStore::ShowRestaurantStorePanel() { Show(restStorePanel, true); }
+
+void UIControllerStore::DisableRestaurantStorePanel() { Show(restStorePanel, false); }
+
+void UIControllerStore::HideRestaurantStorePanel() {
+  PlayStoreButtonSound();
+  GameManager::CallAnalyticsEvent("Store_closeBtn_clicked");
+  DisableRestaurantStorePanel();
+  if (UIController* ui = hud(); ui && ui->restStoreBtn) ui->restStoreBtn->object()->SetActive(true);
+}
+
+void UIControllerStore::MakeInteractableRestStorePanel(bool interactable) {
+  if (UIController* ui = hud(); ui && ui->restStoreBtn) ui->restStoreBtn->interactable = interactable;
+}
+
+void UIControllerStore::DisableStoreBuyConfirmPanel() {
+  GameManager::CallAnalyticsEvent("Cencelbtn_clicked_ConfrmPanel");
+  DisableRestaurantStorePanel();
+  Show(storeBuyConfirmPanel, false);
+}
+
+void UIControllerStore::EnableResponsePanel(const std::string& text) {
+  if (buyResponseText) buyResponseText->text = text;
+  Show(storeBuyResponsePanel, true);
+  if (UIController* ui = hud()) ui->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
+}
+
+void UIControllerStore::DisableResponsePanel() {
+  PlayStoreButtonSound();
+  Show(storeBuyResponsePanel, false);
+}
+
+void UIControllerStore::OnUpdateCash() {
+  if (UIController* ui = hud()) ui->SetValueAtTopCashTxt();
+}
+
+}  // namespace game

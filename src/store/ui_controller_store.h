@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/ordered_map.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+
+namespace platform {
+class Button;
+class Image;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class UIController;
+
+// A store button and the panel it opens.
+struct StorePanelReference {
+  platform::ObjectRef<platform::SceneObject> storeBtn;
+  platform::ObjectRef<platform::SceneObject> storePanel;
+};
+
+// One category of the store: its button and panel, and its sub-categories' buttons and panels.
+struct CategoryPanel {
+  StorePanelReference panelRefs;
+  InsertionOrderedMap<std::int32_t, StorePanelReference> subPanelRefs;
+};
+
+// The store half of the gameplay HUD: the panels built from the catalogue, category and
+// sub-category selection, the purchase flow and its confirmation and message panels. The HUD
+// (UIController) is this class, so every part of the game reaches the store through
+// UIController::instance.
+//
+// Templates are addressed by child index: a category button has its text at child 0 and its
+// icon at child 1; a category panel holds the sub-category buttons at child 0 and the
+// sub-category panels at child 1; a sub-category button has its text at child 0; a sub-category
+// panel holds its item list at child 0 of child 0; an item entry has its name at child 0, its
+// price at child 1 and its picture at child 2.
+class UIControllerStore : public platform::Component {
+ public:
+  // Vertical gap between two category buttons, and above the first one.
+  static constexpr float kCategoryButtonGap = 20.0f;
+
+  platform::ObjectRef<platform::SceneObject> restStorePanel;
+  platform::ObjectRef<platform::SceneObject> restStoreCatContent;
+  platform::ObjectRef<platform::SceneObject> restStoreSubItemsParent;
+  platform::TemplateRef storeCategoryBtnPrefab;
+  platform::TemplateRef storeCategoryPanelPrefab;
+  platform::TemplateRef storeSubCategoryBtnPrefab;
+  platform::TemplateRef storeSubCategoryPanelPrefab;
+  platform::TemplateRef storeItemPrefab;
+
+  InsertionOrderedMap<CategoryName, CategoryPanel> categoryPanels;
+  CategoryName currentCategory = CategoryName::Grocery;
+  std::int32_t currentSubCatId = -1;
+
+  platform::ObjectRef<platform::SceneObject> storeBuyConfirmPanel;
+  platform::ObjectRef<platform::Text> confirmPanelPriceTxt;
+  platform::ObjectRef<platform::Text> confirmPanelItemName;
+  platform::ObjectRef<platform::Image> confirmPanelItemImg;
+  platform::ObjectRef<platform::Button> confirmPanelBtn;
+  platform::ObjectRef<platform::SceneObject> storeBuyResponsePanel;
+  platform::ObjectRef<platform::Text> buyResponseText;
+
+  // The item being bought, kept until the next purchase.
+  std::optional<ItemData> selectedItemData;
+
+  // Builds the store, one sub-category per frame, and ends on the furniture category.
+  platform::Routine SetGameStorePanel();
+  bool isStoreBuilt() const { return storeBuilt_; }
+
+  void StoreCategorySelected(CategoryName category);
+  void StoreSubCategorySelected(std::int32_t id);
+  void ItemSelectedFromStoreScroll(const ItemData& item);
+  void OnConfirmPurchase(const ItemData& item);
+
+  void RestaurantStorePanelBtnClick();
+  void ShowRestaurantStorePanel();
+  void DisableRestaurantStorePanel();
+  void HideRestaurantStorePanel();
+  void MakeInteractableRestStorePanel(bool interactable);
+  void DisableStoreBuyConfirmPanel();
+  void EnableResponsePanel(const std::string& text);
+  void DisableResponsePanel();
+  void OnUpdateCash();
+
+ private:
+  UIController* hud();
+  void PlayStoreButtonSound();
+  // Why the item cannot be handed over right now, checked again when the purchase is confirmed
+  // so that no cash is taken for an item the player cannot receive; empty when it can.
+  std::string WhyItemCannotBeHandedOver(const ItemData& item);
+
+  bool storeBuilt_ = false;
+};
+
+// The fields and operations of the store, for the HUD's registration.
+template <class Builder>
+void DescribeStoreFields(Builder& b) {
+  b.Field("restStorePanel", &UIControllerStore::restStorePanel)
+      .Field("restStoreCatContent", &UIControllerStore::restStoreCatContent)
+      .Field("restStoreSubItemsParent", &UIControllerStore::restStoreSubItemsParent)
+      .Field("storeCategoryBtnPrefab", &UIControllerStore::storeCategoryBtnPrefab)
+      .Field("storeCategoryPanelPrefab", &UIControllerStore::storeCategoryPanelPrefab)
+      .Field("storeSubCategoryBtnPrefab", &UIControllerStore::storeSubCategoryBtnPrefab)
+      .Field("storeSubCategoryPanelPrefab", &UIControllerStore::storeSubCategoryPanelPrefab)
+      .Field("storeItemPrefab", &UIControllerStore::storeItemPrefab)
+      .Field("storeBuyConfirmPanel", &UIControllerStore::storeBuyConfirmPanel)
+      .Field("confirmPanelPriceTxt", &UIControllerStore::confirmPanelPriceTxt)
+      .Field("confirmPanelItemName", &UIControllerStore::confirmPanelItemName)
+      .Field("confirmPanelItemImg", &UIControllerStore::confirmPanelItemImg)
+      .Field("confirmPanelBtn", &UIControllerStore::confirmPanelBtn)
+      .Field("storeBuyResponsePanel", &UIControllerStore::storeBuyResponsePanel)
+      .Field("buyResponseText", &UIControllerStore::buyResponseText)
+      .Method("RestaurantStorePanelBtnClick", &UIControllerStore::RestaurantStorePanelBtnClick)
+      .Method("ShowRestaurantStorePanel", &UIControllerStore::ShowRestaurantStorePanel)
+      .Method("DisableRestaurantStorePanel", &UIControllerStore::DisableRestaurantStorePanel)
+      .Method("HideRestaurantStorePanel", &UIControllerStore::HideRestaurantStorePanel)
+      .Method("DisableStoreBuyConfirmPanel", &UIControllerStore::DisableStoreBuyConfirmPanel)
+      .Method("DisableResponsePanel", &UIControllerStore::DisableResponsePanel)
+      .Method("OnUpdateCash", &UIControllerStore::OnUpdateCash);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "ui/sound_controller.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/storage/settings.h"
+
+namespace game {
+
+void SoundController::Awake() {
+  if (platform::ClaimSingleInstance(this, instance)) world().DontDestroyOnLoad(object());
+}
+
+void SoundController::OnMusicChanged(int value) {
+  platform::storage::Settings::Shared().SetInt(kSoundKey, value);
+  isMusicOn = value == 1;
+  if (!bgMusicPlayer) return;
+  // Every application of the setting starts the track from the top.
+  if (isMusicOn)
+    bgMusicPlayer->Play();
+  else
+    bgMusicPlayer->Stop();
+}
+
+void SoundController::PlayOn(const platform::ObjectRef<platform::AudioSource>& channel, const platform::AudioClipRef& clip) {
+  if (isMusicOn && channel && clip) channel->PlayOneShot(clip);
+}
+
+void SoundController::OnPlayInteractionSound(const platform::AudioClipRef& clip) { PlayOn(buttonClickSound, clip); }
+void SoundController::OnToolSoundPlay(const platform::AudioClipRef& clip) { PlayOn(toolSound, clip); }
+void SoundController::OnInteractWithObjects(const platform::AudioClipRef& clip) { PlayOn(interactingobjectSound, clip); }
+
+void RegisterSoundController(platform::ComponentRegistry& registry) {
+  registry.Register<SoundController>("SoundController")
+      .Field("bgMusicPlayer", &SoundController::bgMusicPlayer)
+      .Field("buttonClickSound", &SoundController::buttonClickSound)
+      .Field("toolSound", &SoundController::toolSound)
+      .Field("interactingobjectSound", &SoundController::interactingobjectSound)
+      .Field("soundImages", &SoundController::soundImages);
+}
+
+}  // namespace game
