@@ -139,6 +139,10 @@ bool MainMenu::IsWebAddress(std::string_view address) {
 
 void MainMenu::OpenMoreGames(const std::string& address) {
   GameManager::CallAnalyticsEvent("MoreGame_btn_clicked");
+  if (address.empty()) {
+    platform::log::Diag("main menu: no more-games address is set");
+    return;
+  }
   if (!IsWebAddress(address)) {
     platform::log::Warn("main menu: the more-games address \"" + address.substr(0, 200) +
                         "\" is not an http or https address; it is not opened");

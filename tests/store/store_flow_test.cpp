@@ -12,6 +12,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/selectable.h"
+#include "player/furniture.h"
 #include "player/player_controller.h"
 #include "renovation/customer_manager.h"
 #include "renovation/restaurant_manager.h"
@@ -35,6 +36,11 @@ class StoreFlowTest : public ::testing::Test {
     ASSERT_TRUE(harness.StepUntil([] { return GameManager::instance && GameManager::instance->isDataLoaded; }, 2.0f));
     ASSERT_TRUE(harness.PressButton("Menu/Play"));
     ASSERT_TRUE(harness.StepUntil([] { return UIController::instance && UIController::instance->isStoreBuilt(); }, 3.0f));
+    // The first run asks about adverts over everything else.
+    if (harness.IsShown("Consent Form")) {
+      ASSERT_TRUE(harness.PressButton("Decline Adverts"));
+    }
+    harness.Step();
     restaurant = GameController::instance->activeRestaurant.get();
     ASSERT_NE(restaurant, nullptr);
   }
@@ -110,6 +116,30 @@ TEST_F(StoreFlowTest, TheStoreEndsOnTheFirstFurnitureSubCategoryWithEveryEntryFi
   EXPECT_TRUE(env.analytics().Contains("FurnitureSubCategory_0"));
 }
 
+TEST_F(StoreFlowTest, EveryEntryOfTheOpenStoreCanBeTappedWhereItIsDrawn) {
+  ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
+  const auto panel = platform::ScreenRect(*harness.Find("HUD/Store Panel"));
+  ASSERT_TRUE(panel);
+  for (CategoryName category : kAllCategories) {
+    for (auto& [subId, sub] : GameManager::instance->itemCategories.Find(category)->subCategories) {
+      ASSERT_TRUE(TapEntry(sub.items.front()));
+      harness.PressButton(std::string(kConfirmPanel) + "/Cancel");
+      ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
+      for (const ItemData& item : sub.items) {
+        SCOPED_TRACE(item.itemName);
+        const auto rect = platform::ScreenRect(*item.uiItemObject);
+        ASSERT_TRUE(rect);
+        EXPECT_TRUE(panel->Contains(rect->min) && panel->Contains(rect->max()));
+        ASSERT_TRUE(harness.TapAt(rect->center()));
+        EXPECT_EQ(harness.ReadText(std::string(kConfirmPanel) + "/Item Name"), item.itemName);
+        ASSERT_TRUE(harness.PressButton(std::string(kConfirmPanel) + "/Cancel"));
+        ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
+      }
+    }
+  }
+  EXPECT_EQ(Cash(), 600);
+}
+
 TEST_F(StoreFlowTest, CashEqualToThePriceIsEnoughAndOneLessIsRefusedWithoutCharge) {
   const ItemData& table = Item(CategoryName::Furniture, 0, 0);
   struct Case {
@@ -169,8 +199,26 @@ TEST_F(StoreFlowTest, AGroceryIsBoughtWithAnItemInHandsAndTheHeldTableStillLands
   EXPECT_EQ(Held(), nullptr);
   EXPECT_EQ(ShownSlots(data().placableItems), 0);
   EXPECT_EQ(restaurant->itemsPlcedCounter, 1);
+  // Customers find their seat at the placed table.
+  const TableInfo& seats = held->GetComponent<Furniture>()->tables;
+  ASSERT_TRUE(seats.customerSittingPoint && seats.customerStandPoint && seats.tableTrayPoint);
+  EXPECT_EQ(seats.customerSittingPoint->parent(), held);
   const auto& tables = CustomerManager::instance->availableTables;
   EXPECT_EQ(std::count_if(tables.begin(), tables.end(), [&](const auto& t) { return t.get() == held; }), 1);
+}
+
+TEST_F(StoreFlowTest, HandsFilledWhileTheConfirmationIsOpenCostNothing) {
+  const ItemData& table = Item(CategoryName::Furniture, 0, 0);
+  ASSERT_TRUE(TapEntry(table));
+  ASSERT_TRUE(harness.IsShown(kConfirmPanel));
+  platform::SceneObject* crate = harness.world().CreateObject("Crate");
+  GameController::instance->UpdateCurrentPickedItem(crate);
+
+  ASSERT_TRUE(harness.PressButton(std::string(kConfirmPanel) + "/Confirm"));
+  EXPECT_EQ(Cash(), 600);
+  EXPECT_FALSE(PlayerData::instance->IsItemPurchased(table));
+  EXPECT_EQ(Held(), crate);
+  EXPECT_EQ(harness.ReadText("HUD/Instruction Line"), "You Already Have An Item!");
 }
 
 TEST_F(StoreFlowTest, ASecondTableIsRefusedBeforeTheConfirmationWhenNoTableSlotIsFree) {

@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
 #include "platform/render/gl_window.h"
@@ -78,6 +83,34 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
 
 bool DisplayAvailable() { return platform::render::DisplayAvailable(); }
 
+namespace {
+
+// Opens an address in the system browser: the address goes to xdg-open as one argument, never
+// through a shell, so nothing in it can run a command. The caller has checked that it is http(s).
+void OpenInBrowser(const std::string& url) {
+  char program[] = "xdg-open";
+  std::string address = url;
+  char* argv[] = {program, address.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    platform::log::Warn("desktop: could not start xdg-open to open " + url);
+    return;
+  }
+  // Reap it in the background so that no zombie is left; the browser outlives it anyway.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
 int RunDesktop(platform::World& world, const DesktopOptions& options) {
   using namespace platform::render;
   namespace log = platform::log;
@@ -94,6 +127,7 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     log::Warn("desktop: " + error + "; playing headless instead");
     return kNoDesktop;
   }
+  world.SetUrlOpener(OpenInBrowser);
   auto renderer = std::make_unique<SceneRenderer>();
   if (!renderer->Init(error)) {
     log::Warn("desktop: the renderer did not start (" + error + "); playing headless instead");

@@ -8,6 +8,7 @@
 
 #include "core/game_components.h"
 #include "desktop/desktop_game.h"
+#include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/scene/world.h"
 #include "platform/storage/data_dir.h"
@@ -24,11 +25,21 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames, "number of frames to run (overrides --seconds)")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", seconds, "game time to run, in seconds")->check(CLI::NonNegativeNumber);
   app.add_option("--frame-time", frameTime, "fixed frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+  std::string adsScript;
+  app.add_option("--ads", adsScript,
+                 "script the local ad network, e.g. fill, no-fill, fail-load, fail-show, slow, "
+                 "consent=granted, auto-close (comma-separated)");
   desktop::DesktopOptions desktopOptions;
   desktop::AddDesktopOptions(app, desktopOptions);
   CLI11_PARSE(app, argc, argv);
 
   if (!dataDir.empty()) platform::storage::SetDataDirectoryOverride(dataDir);
+  if (!adsScript.empty()) {
+    if (auto error = platform::ads::SetCommandLineScript(adsScript)) {
+      std::fprintf(stderr, "diner-revival: --ads: %s\n", error->c_str());
+      return 2;
+    }
+  }
   platform::analytics::SetSink(std::make_shared<platform::analytics::JsonLinesAnalyticsSink>());
 
   if (frames == 0) frames = static_cast<int>(seconds / frameTime + 0.5);
