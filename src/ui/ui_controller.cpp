@@ -247,8 +247,9 @@ void UIController::PlayerInventoryObjectBtnClick(PlayerState state) {
     // A paint tool needs a finish first: the store opens on the paints of that kind of surface,
     // and buying or choosing one there selects the tool.
     if (controller) controller->ChangePaintableObjectLayer(state);
-    platform::log::Diag("choose a finish for " + std::string(PlayerStateName(state)) + " in the store (paint sub-category " +
-                        std::to_string(static_cast<int>(state) - 3) + ")");
+    StoreCategorySelected(CategoryName::RestaurantPaint);
+    StoreSubCategorySelected(static_cast<int>(state) - 3);
+    ShowRestaurantStorePanel();
   } else {
     PlayerInventoryObjectSelected(state);
   }

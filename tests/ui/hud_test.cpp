@@ -135,7 +135,13 @@ TEST_F(HudTest, AnyValueButOneTurnsTheHubOffAndIsStoredAsGiven) {
 }
 
 TEST_F(HudTest, APaintToolButtonAsksForAFinishInsteadOfSwitchingTheHand) {
-  StartGameplay();
+  // From the menu, so that the catalogue the store is built from is loaded.
+  harness.world().SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
+  ASSERT_TRUE(harness.world().LoadSceneNow(0));
+  ASSERT_TRUE(harness.StepUntil([] { return GameManager::instance && GameManager::instance->isDataLoaded; }, 2.0f));
+  ASSERT_TRUE(harness.PressButton("Menu/Play"));
+  harness.StepSeconds(2.0f);  // the restaurant, then the store one sub-category per frame
+  ASSERT_EQ(harness.world().activeSceneName(), "Gameplay");
   ASSERT_TRUE(harness.PressButton("HUD/Inventory Button"));
   ASSERT_TRUE(harness.IsShown("HUD/Inventory Panel"));
   ASSERT_TRUE(harness.PressButton("HUD/Inventory Panel/Tools/WallBrush"));
@@ -145,6 +151,12 @@ TEST_F(HudTest, APaintToolButtonAsksForAFinishInsteadOfSwitchingTheHand) {
   const Restaurant& r = GameController::instance->activeRestaurant->restaurantData;
   ASSERT_FALSE(r.walls.empty());
   EXPECT_EQ(r.walls.front()->object()->layer(), 0);
+  // The store opens on the wall paints, so that a finish is chosen first.
+  const UIController& ui = *UIController::instance;
+  ASSERT_TRUE(ui.restStorePanel);
+  EXPECT_TRUE(ui.restStorePanel->activeInHierarchy());
+  EXPECT_EQ(ui.currentCategory, CategoryName::RestaurantPaint);
+  EXPECT_EQ(ui.currentSubCatId, 0);
 }
 
 TEST_F(HudTest, TheMenusSoundHubIsKeptAndTheGameplayCopyGoes) {
