@@ -392,6 +392,20 @@ TRIGGER_KINDS = [
 ]
 
 
+def diner_lights():
+    # Daylight through the entrance side, a little ambient light, and four ceiling lamps over the
+    # dining room, the counter and the kitchen.
+    lamps = [(3.0, -14.5), (9.0, -14.5), (3.5, -19.5), (8.5, -19.5)]
+    return obj("Lights", children=[
+        obj("Sun", rotation=[50, 150, 0], components=[
+            {"type": "Light", "lightType": "directional", "color": [1.0, 0.96, 0.88], "intensity": 0.7}]),
+        obj("Ambient", components=[
+            {"type": "Light", "lightType": "ambient", "color": [0.75, 0.78, 0.85], "intensity": 0.35}]),
+    ] + [obj(f"Lamp {i}", [x, CEILING_Y - 0.3, z], components=[
+            {"type": "Light", "lightType": "point", "color": [1.0, 0.9, 0.75], "intensity": 1.2, "range": 7.0}])
+         for i, (x, z) in enumerate(lamps)])
+
+
 def gameplay_scene():
     wall_objs, _ = walls()
     floors = grid_panels("Floor", "FloorPaint", 1, FLOOR_Y - 0.05, 0.1, "floor_rundown")
@@ -467,6 +481,7 @@ def gameplay_scene():
             obj("Kitchen", children=kitchen_slots + kitchen_fixed),
             obj("Shortcuts", children=triggers),
         ]),
+        diner_lights(),
         obj("CustomerManager", components=[{"type": "CustomerManager"}]),
         obj("InstructionTaskManager", components=[{"type": "InstructionTaskManager"}]),
         hud(),
