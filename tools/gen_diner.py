@@ -498,7 +498,8 @@ def player():
                       "states": [{"name": state, "motion": "swing" if state != "EmptyHand" else "idle", "length": 0.6}
                                  for (state, *_rest) in TOOLS]}
     return obj("Player", [6.0, FLOOR_Y, -12.8], tag="Player", components=[
-        renderer("capsule", [0.5, 1.8, 0.5], ["player_body"], center=[0, 0.9, 0]),
+        # The body is not drawn: the camera stands inside it.
+        dict(renderer("capsule", [0.5, 1.8, 0.5], ["player_body"], center=[0, 0.9, 0]), enabled=False),
         {"type": "FirstPersonController", "viewObject": "Player/Camera", "handsAnimator": "Player/Camera/Hands",
          "touchPadRef": "HUD/Look Pad", "JoystickRef": "HUD/Joystick", "footstepSource": "Player/Footsteps",
          "footstepSounds": ["footstep_a", "footstep_b"], "startHorSensitvity": 2.0, "startVerSensitivity": 2.0},
