@@ -76,6 +76,8 @@ void FirstPersonController::OnEnable() {
     lookInitialised_ = true;
     const glm::vec3 f = object()->forward();
     yaw_ = glm::degrees(std::atan2(f.x, f.z));
+    appliedHeading_ = object()->rotation();
+    headingApplied_ = true;
     if (SceneObject* view = viewObject.get()) pitch_ = view->localEulerAngles().x;
     if (pitch_ > 180.0f) pitch_ -= 360.0f;
     horizontalSensitivity = startHorSensitvity;
@@ -133,6 +135,8 @@ void FirstPersonController::ApplyLook() {
   SceneObject* o = object();
   if (!o) return;
   o->SetRotation(glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)));
+  appliedHeading_ = o->rotation();
+  headingApplied_ = true;
   if (SceneObject* view = viewObject.get(); view && view != o)
     view->SetLocalRotation(glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0)));
 }
@@ -266,6 +270,13 @@ void FirstPersonController::Update() {
   SceneObject* o = object();
   if (!o) return;
   const InputState& input = PlayerInput::Of(world()).state;
+
+  // Someone else turned the body (the game puts the player at its start point): take the heading
+  // from the body instead of turning it back.
+  if (headingApplied_ && std::abs(glm::dot(o->rotation(), appliedHeading_)) < 0.99999f) {
+    const glm::vec3 f = o->forward();
+    yaw_ = glm::degrees(std::atan2(f.x, f.z));
+  }
 
   glm::vec2 look = input.look;
   if (TouchPad* pad = touchPadRef.get()) look += pad->TouchDist();

@@ -102,6 +102,8 @@ class FirstPersonController : public Collider {
   float yaw_ = 0.0f;
   float pitch_ = 0.0f;
   bool lookInitialised_ = false;
+  bool headingApplied_ = false;
+  glm::quat appliedHeading_{1.0f, 0.0f, 0.0f, 0.0f};  // the body's rotation as the look last set it
   bool grounded_ = false;
   float fallSpeed_ = 0.0f;
   float stride_ = 0.0f;

@@ -135,6 +135,16 @@ TEST_F(ControllerTest, LookTurnsTheBodyAndPitchesTheCamera) {
   EXPECT_NEAR(std::atan2(p.x, p.z), glm::radians(21.0f), 0.02f);
 }
 
+TEST_F(ControllerTest, TurningTheBodyFromOutsideSetsTheHeading) {
+  world.Step(kFrame);
+  // The game puts the player at its start point, facing back into the room.
+  player->SetRotation(QuatFromEulerDegrees({0, 180, 0}));
+  world.Step(kFrame);
+  EXPECT_NEAR(std::abs(body->yaw()), 180.0f, 1e-3f);
+  EXPECT_NEAR(player->forward().z, -1.0f, 1e-4f);
+  EXPECT_NEAR(camera->forward().z, -1.0f, 1e-4f);
+}
+
 TEST_F(ControllerTest, ReleasingTheOnScreenControlsZeroesTheirAxes) {
   auto* stick = world.CreateObject("Joystick")->AddComponent<Joystick>();
   auto* pad = world.CreateObject("LookPad")->AddComponent<TouchPad>();
