@@ -262,10 +262,17 @@ def templates():
              (11.88, 0.3, -13.4, -90), (11.88, 0.8, -15.8, -90), (2.0, 0.5, -17.88, 0), (11.0, 0.1, -17.88, 0),
              (6.0, 0.7, -21.88, 0), (10.2, 0.2, -21.88, 0)]
     for i, (x, y, z, yaw) in enumerate(spots):
+        width = 0.6 + 0.1 * (i % 3)
+        # The mask starts fully showing, so the counted share is what is left of the stain: clean
+        # is one minus it. The painting parts wake when the spray first reaches the stain.
         stains.append(obj(f"Stain {i}", [x, y, z],
-                          [{"type": "Stains", "gameObjectName": "Stain"},
-                           renderer("quad", [0.6 + 0.1 * (i % 3), 0.5, 1], ["stain"]),
-                           box_collider([0.6 + 0.1 * (i % 3), 0.5, 0.02])],
+                          [{"type": "Stains", "gameObjectName": "Stain", "inverse": True, "counterRatio": 0.95},
+                           renderer("quad", [width, 0.5, 1], ["stain"]),
+                           box_collider([width, 0.5, 0.02]),
+                           {"type": "PaintableTexture", "width": 48, "height": 40, "color": [1, 1, 1, 1],
+                            "enabled": False},
+                           {"type": "PaintableMesh", "size": [width, 0.5], "enabled": False},
+                           {"type": "ChannelCounter", "threshold": 0.5, "enabled": False}],
                           rotation=[0, yaw, 0]))
     t["StainsContainer"] = obj("StainsContainer", children=stains)
     t.update(tool_templates())
@@ -277,7 +284,7 @@ def tool_templates():
     spray = obj("Spray", [0, 0, 0.08], [{
         "type": "ParticleSystem", "playOnAwake": False, "emissionRate": 80, "startSpeed": 7, "spreadAngle": 6,
         "startLifetime": 0.5, "gravityModifier": 0.4, "collides": True, "maxParticles": 200, "startSize": 0.03,
-        "startColor": [0.7, 0.85, 1.0, 0.8]}])
+        "startColor": [0.7, 0.85, 1.0, 0.8]}, {"type": "PaintSpray", "radius": 0.1}])
     return {
         "ToolHands": obj("ToolHands", children=[
             obj("Right", [0.22, 0, 0], [renderer("box", [0.09, 0.07, 0.2], ["skin"])]),

@@ -25,7 +25,7 @@ void RegisterSurface(platform::ComponentRegistry& registry, const char* name) {
 }  // namespace
 
 void RegisterRenovationComponents(platform::ComponentRegistry& registry) {
-  registry.Register<TrashObject>("TrashObject").Inherits<PlacableItem>();
+  registry.Register<TrashObject>("TrashObject").Inherits<PlacableItem>().Method("DisableItem", &TrashObject::DisableItem);
   registry.Register<Stains>("Stains")
       .Inherits<InteractableObjects>()
       .Field("inverse", &Stains::inverse)
