@@ -1,5 +1,7 @@
 #include "player/player_controller.h"
 
+#include "store/kitchen_inventory.h"
+
 #include <string>
 
 #include "core/game_controller.h"
@@ -13,6 +15,7 @@
 #include "player/interactable_objects.h"
 #include "player/player_inventory.h"
 #include "renovation/restaurant_manager.h"
+#include "store/kitchen_inventory.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
@@ -31,9 +34,9 @@ void PlayerController::SetCurrentItem(const ItemData& item) {
   currentItemData = item;
   switch (item.mainCatID) {
     case CategoryName::Grocery:
-      // The purchase flow adds groceries to the kitchen's stock itself; the kitchen inventory
-      // that would take them here is not part of the scene yet.
-      platform::log::Diag("grocery " + item.itemName + " is stocked by the store, not in the hands");
+      // The store's own purchase flow stocks groceries itself and does not come here.
+      if (KitchenInventory* kitchen = KitchenInventory::kitchenInventory.get())
+        kitchen->AddItemToInventory(item.itemID, 1);
       break;
     case CategoryName::RestaurantPaint:
       // The finish waits in currentItemData until a surface takes it.

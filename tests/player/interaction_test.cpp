@@ -22,6 +22,7 @@
 #include "player/player_controller.h"
 #include "player/player_intraction.h"
 #include "player/player_inventory.h"
+#include "store/kitchen_inventory.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -352,6 +353,28 @@ TEST(PlayerInventoryTest, WearStopsAtZeroAndRefillMovesWhatIsMissing) {
   EXPECT_EQ(inventory->OnResetTool(4), -1);
   inventory->activeToolId = -1;
   EXPECT_EQ(inventory->OnResetTool(2), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerControllerTest, AGroceryHandedToThePlayerGoesIntoTheKitchenInventory) {
+  gametest::GameTestEnv env;
+  platform::World world;
+  auto* kitchen = world.CreateObject("Kitchen")->AddComponent<game::KitchenInventory>();
+  auto* player = world.CreateObject("Player")->AddComponent<game::PlayerController>();
+  world.Step(1.0f / 60.0f);
+  game::ItemData bun;
+  bun.mainCatID = game::CategoryName::Grocery;
+  bun.itemID = 1;
+  bun.itemName = "Bun";
+  player->SetCurrentItem(bun);
+  player->SetCurrentItem(bun);
+  ASSERT_EQ(kitchen->kitchenBuyableItems.size(), 1u);
+  EXPECT_EQ(kitchen->kitchenBuyableItems[0].itemId, 1);
+  EXPECT_EQ(kitchen->kitchenBuyableItems[0].quantity, 2);
+  EXPECT_EQ(player->GetPlayerState(), game::PlayerState::EmptyHand);
 }
 
 }  // namespace
