@@ -11,6 +11,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "support/scene_builders.h"
 
 using namespace platform;
 
@@ -18,12 +19,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-SceneObject* Box(World& world, const std::string& name, const glm::vec3& center, const glm::vec3& size) {
-  SceneObject* o = world.CreateObject(name);
-  o->SetPosition(center);
-  o->AddComponent<BoxCollider>()->size = size;
-  return o;
-}
+using testsupport::Box;
 
 class EntryLog : public Component {
  public:

@@ -9,6 +9,7 @@
 #include "platform/navigation/navigation_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
+#include "support/scene_builders.h"
 
 using namespace platform;
 
@@ -16,12 +17,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-SceneObject* Box(World& world, const std::string& name, const glm::vec3& center, const glm::vec3& size) {
-  SceneObject* o = world.CreateObject(name);
-  o->SetPosition(center);
-  o->AddComponent<BoxCollider>()->size = size;
-  return o;
-}
+using testsupport::Box;
 
 // A 12 m x 12 m floor whose top is at y = 0.
 SceneObject* Floor(World& world) {

@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "support/scene_builders.h"
 
 using namespace platform;
 
@@ -14,13 +15,7 @@ namespace {
 
 constexpr float kStep = 0.02f;  // one physics step per frame
 
-SceneObject* Box(World& world, const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                 SceneObject* parent = nullptr) {
-  SceneObject* o = world.CreateObject(name, parent);
-  o->SetPosition(position);
-  o->AddComponent<BoxCollider>()->size = size;
-  return o;
-}
+using testsupport::Box;
 
 // Records the trigger entries an object hears of.
 class TriggerLog : public Component {
