@@ -19,6 +19,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_sounds  # noqa: E402
+import gen_kitchen  # noqa: E402
+import gen_customers  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RES = ROOT / "resources"
@@ -1029,6 +1031,10 @@ def outputs():
     files.update(catalogue_records())
     files.update(store_templates())
     with_table_seats(files)
+    # The kitchen's stations and the customers' content add their objects to the gameplay scene
+    # and their templates and materials to the files.
+    gen_kitchen.apply(files["scenes/gameplay.json"], files)
+    gen_customers.apply(files["scenes/gameplay.json"], files)
     files.update(gen_sounds.audio_files())
     return {path: content if isinstance(content, bytes) else (json.dumps(content, indent=1) + "\n").encode()
             for path, content in files.items()}
