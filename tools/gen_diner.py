@@ -465,8 +465,9 @@ def gameplay_scene():
     restaurant.update(restaurant_fields)
 
     kitchen_fixed = [
-        obj("Counter", [7.0, FLOOR_Y, -17.6], [renderer("box", [6.0, 1.0, 0.6], ["counter_top"], center=[0, 0.5, 0]),
-                                              box_collider([6.0, 1.0, 0.6], [0, 0.5, 0])]),
+        # The counter leaves a 1.2 m passage into the kitchen at its left end (x 4.0 to 5.2).
+        obj("Counter", [7.6, FLOOR_Y, -17.6], [renderer("box", [4.8, 1.0, 0.6], ["counter_top"], center=[0, 0.5, 0]),
+                                              box_collider([4.8, 1.0, 0.6], [0, 0.5, 0])]),
         obj("Worktop", [8.0, FLOOR_Y, -19.0], [renderer("box", [4.0, 0.9, 0.7], ["steel"], center=[0, 0.45, 0]),
                                               box_collider([4.0, 0.9, 0.7], [0, 0.45, 0])]),
         # The cutting board lies here; the kitchen's fixed cut positions expect it.
