@@ -238,25 +238,8 @@ def templates():
         for (_, _, _, _, template, mat, _, _) in kind[1]:
             t[template] = obj(template, components=[renderer("box", [0.3, 0.3, 0.05], [mat])])
 
-    rng = random.Random(7)
-    trash = []
-    shapes = [("box", [0.25, 0.18, 0.2], "trash"), ("sphere", [0.22, 0.22, 0.22], "trash_paper"),
-              ("cylinder", [0.1, 0.25, 0.1], "trash"), ("box", [0.4, 0.05, 0.3], "trash_paper")]
-    for i in range(30):
-        # Dining room, the counter's front and the kitchen; kept off the walls and the counter.
-        if i < 20:
-            x, z = rng.uniform(0.6, 11.4), rng.uniform(-17.0, -12.6)
-        else:
-            x, z = rng.uniform(0.6, 11.4), rng.uniform(-21.4, -18.6)
-        shape, size, mat = shapes[i % len(shapes)]
-        trash.append(obj(f"Trash {i}", [x, FLOOR_Y, z],
-                         [{"type": "TrashObject", "gameObjectName": "Trash", "camChildScale": 1.0,
-                           "pickedPosition": [0, -0.1, 0.2], "pickObjectSound": "obj_pick",
-                           "throwObjectSound": "obj_throw"},
-                          renderer(shape, size, [mat], center=[0, size[1] / 2, 0]),
-                          box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
-                         rotation=[0, round(rng.uniform(0, 360), 1), 0]))
-    t["TrashContainer"] = obj("TrashContainer", children=trash)
+    # The pieces are put on the floor by place_trash() once the scene's furniture is known.
+    t["TrashContainer"] = obj("TrashContainer")
 
     stains = []
     # (x, y, z, yaw): on the inner faces of the walls, a little off the surface.
@@ -1021,6 +1004,58 @@ def shortcut_panels():
         rect([0, 0], [1, 1], [0, 0], [0, 0]), fields], children=panels)
 
 
+def footprints(objects, offset=(0.0, 0.0, 0.0)):
+    """Floor rectangles (x0, z0, x1, z1) of the scene's box colliders and slot volumes, through
+    the parents' positions; a quarter turn swaps a box's sides."""
+    out = []
+    for o in objects:
+        p = o.get("position", [0, 0, 0])
+        pos = (offset[0] + p[0], offset[1] + p[1], offset[2] + p[2])
+        yaw = round(o.get("rotation", [0, 0, 0])[1]) % 180
+        kinds = {c["type"] for c in o.get("components", [])}
+        for c in o.get("components", []):
+            # Floors and ceilings are walked on; of the trigger volumes only the slots are kept clear.
+            if c["type"] != "BoxCollider" or kinds & {"FloorPaint", "CeilPaint"}:
+                continue
+            if c.get("isTrigger") and o.get("tag") != "Indicator":
+                continue
+            sx, _, sz = c["size"]
+            cx, _, cz = c.get("center", [0, 0, 0])
+            if yaw == 90:
+                sx, sz, cx, cz = sz, sx, cz, cx
+            out.append((pos[0] + cx - sx / 2, pos[2] + cz - sz / 2, pos[0] + cx + sx / 2, pos[2] + cz + sz / 2))
+        out += footprints(o.get("children", []), pos)
+    return out
+
+
+def place_trash(container, scene):
+    """Scatters the trash over the floor, a hand's width clear of every wall, counter, station
+    and slot, so that every piece can be seen and reached."""
+    keep_out = [(x0 - 0.3, z0 - 0.3, x1 + 0.3, z1 + 0.3) for (x0, z0, x1, z1) in footprints(scene["objects"])]
+    rng = random.Random(7)
+    shapes = [("box", [0.25, 0.18, 0.2], "trash"), ("sphere", [0.22, 0.22, 0.22], "trash_paper"),
+              ("cylinder", [0.1, 0.25, 0.1], "trash"), ("box", [0.4, 0.05, 0.3], "trash_paper")]
+    trash = []
+    for i in range(30):
+        # Two thirds in the dining room, the rest in the kitchen.
+        z_range = (-17.0, -12.6) if i < 20 else (-21.4, -18.6)
+        for _attempt in range(1000):
+            x, z = rng.uniform(0.6, 11.4), rng.uniform(*z_range)
+            if not any(x0 < x < x1 and z0 < z < z1 for (x0, z0, x1, z1) in keep_out):
+                break
+        else:
+            raise SystemExit(f"no free floor for Trash {i}")
+        shape, size, mat = shapes[i % len(shapes)]
+        trash.append(obj(f"Trash {i}", [x, FLOOR_Y, z],
+                         [{"type": "TrashObject", "gameObjectName": "Trash", "camChildScale": 1.0,
+                           "pickedPosition": [0, -0.1, 0.2], "pickObjectSound": "obj_pick",
+                           "throwObjectSound": "obj_throw"},
+                          renderer(shape, size, [mat], center=[0, size[1] / 2, 0]),
+                          box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
+                         rotation=[0, round(rng.uniform(0, 360), 1), 0]))
+    container["children"] = trash
+
+
 def outputs():
     files = {}
     files["scenes/gameplay.json"] = with_store(gameplay_scene())
@@ -1036,6 +1071,7 @@ def outputs():
     # and their templates and materials to the files.
     gen_kitchen.apply(files["scenes/gameplay.json"], files)
     gen_customers.apply(files["scenes/gameplay.json"], files)
+    place_trash(files["templates/TrashContainer.json"], files["scenes/gameplay.json"])
     files.update(gen_sounds.audio_files())
     return {path: content if isinstance(content, bytes) else (json.dumps(content, indent=1) + "\n").encode()
             for path, content in files.items()}

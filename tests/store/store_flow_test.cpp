@@ -6,6 +6,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "fixtures/game/diner_player.h"
 #include "fixtures/game/game_test_env.h"
 #include "persistence/player_data.h"
 #include "platform/harness/harness.h"
@@ -24,64 +25,24 @@ namespace {
 
 using namespace game;
 
-constexpr const char* kConfirmPanel = "HUD/Buy Confirm Panel";
-constexpr const char* kResponsePanel = "HUD/Buy Response Panel";
+using gametest::kConfirmPanel;
+using gametest::kResponsePanel;
 
 class StoreFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::World& world = harness.world();
-    world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
-    ASSERT_TRUE(world.LoadSceneNow(0));
-    ASSERT_TRUE(harness.StepUntil([] { return GameManager::instance && GameManager::instance->isDataLoaded; }, 2.0f));
-    ASSERT_TRUE(harness.PressButton("Menu/Play"));
-    ASSERT_TRUE(harness.StepUntil([] { return UIController::instance && UIController::instance->isStoreBuilt(); }, 3.0f));
-    // The first run asks about adverts over everything else.
-    if (harness.IsShown("Consent Form")) {
-      ASSERT_TRUE(harness.PressButton("Decline Adverts"));
-    }
-    harness.Step();
-    restaurant = GameController::instance->activeRestaurant.get();
-    ASSERT_NE(restaurant, nullptr);
+    ASSERT_TRUE(player.StartFromMainMenu());
+    restaurant = player.restaurant();
   }
 
   UIController& ui() { return *UIController::instance; }
   Restaurant& data() { return restaurant->restaurantData; }
-  std::int32_t Cash() { return PlayerData::instance->GetPlayerCash(); }
+  std::int32_t Cash() { return player.cash(); }
   void SetCash(std::int32_t cash) { PlayerData::instance->SetPlayerCash(cash - Cash()); }
-
-  const ItemData& Item(CategoryName category, int subCatId, int itemId) {
-    const ItemData* item = GameManager::instance->GetItem(category, subCatId, itemId);
-    EXPECT_NE(item, nullptr);
-    return *item;
-  }
-
-  // Taps a store button unless it is the selected one (not interactable).
-  void Select(const std::string& path) {
-    platform::SceneObject* button = harness.Find(path);
-    ASSERT_NE(button, nullptr) << path;
-    if (button->GetComponent<platform::Button>()->interactable) {
-      ASSERT_TRUE(harness.PressButton(path));
-    }
-  }
-
-  // Opens the store on the item's category and sub-category and taps its entry.
-  bool TapEntry(const ItemData& item) {
-    if (!harness.IsShown("HUD/Store Panel") && !harness.PressButton("HUD/Store Button")) return false;
-    const std::string category(CategoryNameText(item.mainCatID));
-    Select("HUD/Store Panel/Categories/" + category);
-    const std::string sub = GameManager::instance->categoriesUIData[static_cast<std::size_t>(item.mainCatID)]
-                                .subCategoriesUIData[static_cast<std::size_t>(item.subCatID)]
-                                .subName;
-    Select("HUD/Store Panel/Items/" + category + "_Panel/Sub Category Buttons/" + sub);
-    return item.uiItemObject && harness.PressButton(item.uiItemObject->path());
-  }
-
-  bool Buy(const ItemData& item) {
-    if (!TapEntry(item) || !harness.PressButton(std::string(kConfirmPanel) + "/Confirm")) return false;
-    harness.Step(3);  // the glide into the hands
-    return true;
-  }
+  const ItemData& Item(CategoryName category, int subCatId, int itemId) { return player.Item(category, subCatId, itemId); }
+  void Select(const std::string& path) { ASSERT_TRUE(player.Select(path)) << path; }
+  bool TapEntry(const ItemData& item) { return player.TapEntry(item); }
+  bool Buy(const ItemData& item) { return player.Buy(item); }
 
   platform::SceneObject* Held() { return GameController::instance->GetCurrentPickedItem(); }
 
@@ -102,6 +63,7 @@ class StoreFlowTest : public ::testing::Test {
 
   gametest::GameTestEnv env;
   platform::Harness harness;
+  gametest::DinerPlayer player{harness};
   RestaurantManager* restaurant = nullptr;
 };
 

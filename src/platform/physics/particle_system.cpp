@@ -113,7 +113,11 @@ void ParticleSystem::Simulate(float step, std::vector<ParticleHit>& hits) {
     const glm::vec3 move = p.velocity * step;
     const float length = glm::length(move);
     if (collides && physics_ && length > 0.0f) {
-      if (auto hit = physics_->Raycast(p.position, move / length, length, filter)) {
+      // The ray starts a hair behind the particle and reaches a hair past its next position, so
+      // a step that ends on a face, or starts on one, still meets the surface.
+      constexpr float kSlack = 1e-3f;
+      const glm::vec3 dir = move / length;
+      if (auto hit = physics_->Raycast(p.position - dir * kSlack, dir, length + 2.0f * kSlack, filter)) {
         hits.push_back({emitter, hit->collider, hit->point, hit->normal});
         ++hits_;
         continue;

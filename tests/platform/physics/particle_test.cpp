@@ -88,3 +88,35 @@ TEST(ParticleTest, SmokeDoesNotCollideAndLivesItsLifetime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Straight particles against a wall placed where a step ends exactly on its face, and a wall
+// moved after its collider was made: neither may let a particle through.
+TEST(ParticleTest, NoParticlePassesAWallWhoseFaceAStepEndsOnOrThatWasMovedIntoPlace) {
+  struct Case {
+    const char* name;
+    float wallZ;          // centre of a 0.2 m wall; the emitter fires from z 0.2 at 0.2 m a step
+    bool movedAfterwards;  // the wall's collider is made at the origin, then the wall is moved
+  };
+  for (const Case c : {Case{"face on a step", 2.3f, false}, Case{"face between steps", 2.35f, false},
+                       Case{"moved into place", 2.35f, true}}) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Range range(world, true);
+    range.spray->spreadAngle = 0.0f;
+    if (c.movedAfterwards) {
+      range.wall->SetPosition({0, 1, 0});
+      world.Step(0.02f);
+      range.wall->SetPosition({0, 1, c.wallZ});
+    } else {
+      range.wall->SetPosition({0, 1, c.wallZ});
+    }
+    range.spray->Play();
+    Advance(world, 40);
+    EXPECT_GT(range.spray->hitCount(), 0u);
+    for (const Particle& p : range.spray->particles()) EXPECT_LT(p.position.z, c.wallZ - 0.1f + 1e-3f);
+  }
+}
+
+}  // namespace
