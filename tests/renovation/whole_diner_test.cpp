@@ -21,6 +21,7 @@
 #include "player/player_intraction.h"
 #include "renovation/customer_manager.h"
 #include "renovation/restaurant_paint.h"
+#include "renovation/rv_request.h"
 #include "renovation/trash_object.h"
 
 namespace {
@@ -272,6 +273,73 @@ TEST_F(WholeDinerTest, AFreshDinerRenovatedAndFurnishedWithTheStartingCashIsTheS
   EXPECT_EQ(after.visibleTrash, 0);
   EXPECT_EQ(after.visibleStains, 0);
   EXPECT_EQ(after.customerTables, before.customerTables);
+}
+
+PlayerState ToolState(const std::string& name) {
+  for (PlayerState state : {PlayerState::WallBrush, PlayerState::FloorHammer, PlayerState::CeilingBrushRod})
+    if (name == PlayerStateName(state)) return state;
+  return PlayerState::EmptyHand;
+}
+
+// A watched shortcut video finishes a fifth of the diner's surfaces of its kind with the finish
+// chosen for the tool, but only while that tool is still in hand.
+TEST_F(WholeDinerTest, AShortcutRewardFinishesAFifthOfTheDinersSurfacesOnlyWithTheirToolInHand) {
+  ASSERT_TRUE(player->StartFromMainMenu());
+  Restaurant& data = player->restaurant()->restaurantData;
+  struct Case {
+    const char* kind;
+    const char* tool;
+    int subCatId;
+    const char* heldAtReward;
+    bool finishes;
+  };
+  for (const Case c : {Case{"walls", "WallBrush", 0, "WallBrush", true}, Case{"floors", "FloorHammer", 1, "FloorHammer", true},
+                       Case{"ceilings", "CeilingBrushRod", 2, "CeilingBrushRod", true},
+                       Case{"walls, brush put away", "WallBrush", 0, "FloorHammer", false}}) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(player->SelectTool(c.tool));
+    // The first finish of the kind costs cash; an owned one is taken again for nothing.
+    ASSERT_TRUE(player->TapEntry(player->Item(CategoryName::RestaurantPaint, c.subCatId, 0)));
+    if (harness.IsShown(gametest::kConfirmPanel)) {
+      ASSERT_TRUE(harness.PressButton(std::string(gametest::kConfirmPanel) + "/Confirm"));
+    }
+    harness.Step(2);
+    if (std::string(c.heldAtReward) != c.tool) {
+      // The floor hammer is taken up by choosing the (owned) floor finish it opens the store on.
+      ASSERT_TRUE(player->SelectTool(c.heldAtReward));
+      ASSERT_TRUE(player->TapEntry(player->Item(CategoryName::RestaurantPaint, 1, 0)));
+      harness.Step(2);
+    }
+    ASSERT_EQ(PlayerController::instance->playerState, ToolState(c.heldAtReward));
+
+    std::vector<RestaurantPaint*> surfaces;
+    const std::vector<platform::ObjectRef<platform::SceneObject>>* triggers = nullptr;
+    const std::optional<RestaurantPlacedItems>* saved = nullptr;
+    if (c.subCatId == 0) {
+      for (auto& w : data.walls) surfaces.push_back(w.get());
+      triggers = &data.wallRvTrigger, saved = &data.wallIndexes;
+    } else if (c.subCatId == 1) {
+      for (auto& f : data.floors) surfaces.push_back(f.get());
+      triggers = &data.floorRvTriggers, saved = &data.floorIndexes;
+    } else {
+      for (auto& g : data.ceilings) surfaces.push_back(g.get());
+      triggers = &data.ceillingRvTrigger, saved = &data.ceilingIndexes;
+    }
+    std::vector<bool> before;
+    for (RestaurantPaint* surface : surfaces) before.push_back(surface->isPaintApplied);
+    const int k = static_cast<int>(std::ceil(static_cast<float>(surfaces.size()) * 0.2f));
+
+    (*triggers)[0]->GetComponent<RvRequest>()->OnSuccessRV("Reward Earned!");
+    harness.Step();
+    int finished = 0;
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+      if (before[i] || !surfaces[i]->isPaintApplied) continue;
+      ++finished;
+      EXPECT_EQ((*saved)->itemIds[i], 0) << surfaces[i]->object()->path();
+      EXPECT_NE(MaterialOf(*surfaces[i]->object()).find("rundown"), 0u);
+    }
+    EXPECT_EQ(finished, c.finishes ? k : 0);
+  }
 }
 
 }  // namespace
