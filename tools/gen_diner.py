@@ -21,6 +21,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_sounds  # noqa: E402
 import gen_kitchen  # noqa: E402
 import gen_customers  # noqa: E402
+from gen_common import box_collider, obj, renderer  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RES = ROOT / "resources"
@@ -113,34 +114,6 @@ MATERIALS = {
 for kind in PAINTS.values():
     for (_, _, _, _, _, mat, colour, texture) in kind[1]:
         MATERIALS[mat] = {"color": colour, "texture": texture, "textureColor": [0.8, 0.8, 0.8, 1]}
-
-
-def obj(name, position=None, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if position is not None:
-        o["position"] = [round(v, 3) for v in position]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def renderer(shape, size, materials, center=None):
-    r = {"type": "MeshRenderer", "shape": shape, "size": [round(v, 3) for v in size], "materials": materials}
-    if center:
-        r["center"] = center
-    return r
-
-
-def box_collider(size, center=None, trigger=False):
-    c = {"type": "BoxCollider", "size": [round(v, 3) for v in size]}
-    if center:
-        c["center"] = [round(v, 3) for v in center]
-    if trigger:
-        c["isTrigger"] = True
-    return c
 
 
 def body(mass, kinematic=True):

@@ -2,7 +2,9 @@
 
 #include "ads/ads_mediation_manager.h"
 #include "core/game_manager.h"
+#include "customers/customer_manager.h"
 #include "guidance/instruction_task_manager.h"
+#include "kitchen/kitchen_components.h"
 #include "persistence/player_data.h"
 #include "platform/scene/registry.h"
 #include "player/player_components.h"
@@ -22,6 +24,8 @@ void RegisterGameComponents() {
     RegisterPlayerComponents(registry);
     RegisterRenovationComponents(registry);
     RegisterStoreComponents(registry);
+    RegisterKitchenComponents(registry);
+    RegisterCustomerComponents(registry);
     RegisterGuidanceComponents(registry);
     RegisterUiGameComponents(registry);
     RegisterAdsComponents(registry);

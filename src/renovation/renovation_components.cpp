@@ -1,14 +1,11 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
-#include "renovation/customer_manager.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "renovation/trash_object.h"
 
 namespace game {
-
-void CustomerManager::Awake() { platform::ClaimSingleInstance(this, instance); }
 
 namespace {
 
@@ -33,7 +30,6 @@ void RegisterRenovationComponents(platform::ComponentRegistry& registry) {
   RegisterSurface<WallsPaint>(registry, "WallsPaint");
   RegisterSurface<FloorPaint>(registry, "FloorPaint");
   RegisterSurface<CeilPaint>(registry, "CeilPaint");
-  registry.Register<CustomerManager>("CustomerManager");
   registry.Register<RestaurantManager>("RestaurantManager").Field("restaurantData", &RestaurantManager::restaurantData);
 }
 

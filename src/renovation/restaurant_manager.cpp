@@ -10,11 +10,11 @@
 #include "core/catalogue.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "customers/customer_manager.h"
 #include "platform/log/log.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "renovation/customer_manager.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_paint.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/game_controller.h"
+#include "customers/customer_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/selectable.h"
 #include "player/furniture.h"
 #include "player/player_intraction.h"
-#include "renovation/customer_manager.h"
 #include "renovation/restaurant_manager.h"
 #include "store/purchased_item_data.h"
 #include "ui/sound_controller.h"

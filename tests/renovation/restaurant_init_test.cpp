@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/game_controller.h"
+#include "customers/customer_manager.h"
 #include "fixtures/game/game_test_env.h"
 #include "fixtures/game/restaurant_fixture.h"
 #include "guidance/instruction_task_manager.h"
@@ -11,7 +12,6 @@
 #include "platform/looks/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "platform/scene/world.h"
-#include "renovation/customer_manager.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"

@@ -6,6 +6,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "customers/customer_manager.h"
 #include "fixtures/game/diner_player.h"
 #include "fixtures/game/game_test_env.h"
 #include "persistence/player_data.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/selectable.h"
 #include "player/furniture.h"
 #include "player/player_controller.h"
-#include "renovation/customer_manager.h"
 #include "renovation/restaurant_manager.h"
 #include "store/kitchen_inventory.h"
 #include "store/object_placing_indicator.h"

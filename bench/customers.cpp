@@ -1,0 +1,143 @@
+// The frame tick of the authored diner in service with 8 customers at once: some walking in or
+// out, some waiting at the counter, some eating at their tables. Every waiting customer is
+// served its order 3 seconds after it shows it, so the mix keeps turning over. Customers that
+// have given their place back and walk out are counted in "customers" too.
+// "budget_ratio" is the frame's cost over a 60 Hz frame (16.7 ms); read its median.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+#include "core/game_components.h"
+#include "core/game_manager.h"
+#include "customers/customer.h"
+#include "customers/customer_manager.h"
+#include "customers/customer_random.h"
+#include "platform/harness/harness.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/storage/data_dir.h"
+#include "platform/ui/widgets.h"
+#include "player/furniture.h"
+#include "renovation/restaurant_manager.h"
+#include "ui/ui_controller.h"
+
+namespace {
+
+constexpr int kCustomers = 8;
+constexpr double kBudgetSeconds = 1.0 / 60.0;
+
+using game::Customer;
+using game::CustomerStatus;
+
+// Eight tables: the six slots of the diner and two more in the middle of the dining room, and
+// eight counter places: the three authored ones and five more stand points in front of them.
+void Furnish(platform::World& world, game::CustomerManager& manager) {
+  game::RestaurantManager* restaurant = world.FindObjectOfType<game::RestaurantManager>();
+  std::vector<glm::vec3> spots;
+  for (const auto& slot : restaurant->restaurantData.placableItems) spots.push_back(slot.indicatorPos->position());
+  spots.push_back({5.2f, -1.0f, -14.2f});
+  spots.push_back({5.2f, -1.0f, -15.6f});
+  for (const glm::vec3& at : spots) {
+    platform::SceneObject* table = world.Instantiate(world.GetTemplate("TableDiner"), at, glm::quat(1, 0, 0, 0));
+    manager.availableTables.emplace_back(table);
+  }
+  for (int i = 0; i < 5; ++i) {
+    platform::SceneObject* stand = world.CreateObject("Extra Stand Point " + std::to_string(i), manager.object());
+    stand->SetPosition({4.6f + 1.0f * static_cast<float>(i), -1.0f, -16.0f});
+    game::CustomerTray place;
+    place.customerStandPoint = stand;
+    manager.trays.push_back(place);
+  }
+  manager.maxCustomers = kCustomers;
+  manager.minCustomerDelay = 1.0f;
+  manager.maxCustomerDelay = 2.0f;
+}
+
+void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
+  game::RegisterGameComponents();
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("diner-bench-customers-" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  platform::storage::SetDataDirectoryOverride(data);
+  game::customer_random::Seed(8);
+  {
+    platform::Harness harness;
+    platform::World& world = harness.world();
+    world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
+    world.LoadSceneNow(0);
+    harness.StepUntil([] { return game::GameManager::instance && game::GameManager::instance->isDataLoaded; }, 2.0f);
+    harness.PressButton("Menu/Play");
+    harness.StepUntil([] { return game::UIController::instance && game::UIController::instance->isStoreBuilt(); }, 3.0f);
+    if (harness.IsShown("Consent Form")) harness.PressButton("Decline Adverts");
+    platform::log::SetDiagnosticsEnabled(false);
+    game::CustomerManager& manager = *game::CustomerManager::instance;
+    Furnish(world, manager);
+    const int wanted = static_cast<int>(state.range(0));
+    manager.maxCustomers = wanted;
+    if (wanted > 0) manager.StartToPlaceOrder();
+
+    std::unordered_map<const Customer*, double> shownAt;
+    auto serve = [&] {
+      for (Customer* c : world.FindObjectsOfType<Customer>()) {
+        if (c->status != CustomerStatus::waitForOrder || !c->orderitemSprites->object()->activeSelf()) continue;
+        auto [it, fresh] = shownAt.emplace(c, world.time());
+        if (fresh || world.time() - it->second < 3.0) continue;
+        std::vector<int> tray = c->orderItemIds;
+        c->OnDeliverOrder(&tray);
+        shownAt.erase(it);
+      }
+    };
+    // Fill the diner, then let the visits spread out over their stages.
+    harness.StepUntil([&] { return manager.customerCount == wanted; }, 60.0f);
+    for (int f = 0; f < 60 * 20; ++f) {
+      serve();
+      harness.Step();
+    }
+
+    double seconds = 0.0;
+    std::int64_t frames = 0;
+    double present = 0, walking = 0, waiting = 0, eating = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      serve();
+      state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
+      harness.Step();
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++frames;
+      state.PauseTiming();
+      for (const Customer* c : world.FindObjectsOfType<Customer>()) {
+        ++present;
+        walking += c->status == CustomerStatus::movingIn || c->status == CustomerStatus::movingOut ||
+                   c->status == CustomerStatus::moving;
+        waiting += c->status == CustomerStatus::waitForOrder;
+        eating += c->status == CustomerStatus::eating;
+      }
+      state.ResumeTiming();
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["budget_ratio"] = seconds / n / kBudgetSeconds;
+    state.counters["customers"] = present / n;
+    state.counters["walking"] = walking / n;
+    state.counters["waiting"] = waiting / n;
+    state.counters["eating"] = eating / n;
+  }
+  platform::storage::SetDataDirectoryOverride({});
+  std::filesystem::remove_all(data);
+}
+// The empty diner (0) is the base the customers' share is read against.
+BENCHMARK(BM_DinerFrameWithEightCustomers)
+    ->Arg(0)
+    ->Arg(kCustomers)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

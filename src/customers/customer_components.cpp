@@ -1,0 +1,56 @@
+#include "customers/customer.h"
+#include "customers/customer_manager.h"
+#include "customers/deliverd_tray.h"
+#include "customers/door_open.h"
+#include "customers/sign_board.h"
+#include "customers/tray.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/widgets.h"
+
+namespace game {
+
+void RegisterCustomerComponents(platform::ComponentRegistry& registry) {
+  platform::RegisterEnumNames<CustomerStatus>({{"idle", CustomerStatus::idle},
+                                               {"movingIn", CustomerStatus::movingIn},
+                                               {"waitForOrder", CustomerStatus::waitForOrder},
+                                               {"movingOut", CustomerStatus::movingOut},
+                                               {"orderServed", CustomerStatus::orderServed},
+                                               {"eating", CustomerStatus::eating},
+                                               {"moving", CustomerStatus::moving}});
+  registry.Register<CustomerManager>("CustomerManager")
+      .Field("maxCustomers", &CustomerManager::maxCustomers)
+      .Field("minCustomerDelay", &CustomerManager::minCustomerDelay)
+      .Field("maxCustomerDelay", &CustomerManager::maxCustomerDelay)
+      .Field("customerSpawnPoints", &CustomerManager::customerSpawnPoints)
+      .Field("customers", &CustomerManager::customers)
+      .Field("tables", &CustomerManager::tables)
+      .Field("trays", &CustomerManager::trays)
+      .Method("StartToPlaceOrder", &CustomerManager::StartToPlaceOrder)
+      .Method("PlaceNewOrder", &CustomerManager::PlaceNewOrder)
+      .Method("EndDay", &CustomerManager::EndDay);
+  registry.Register<Customer>("Customer")
+      .Field("orderitemSprites", &Customer::orderitemSprites)
+      .Field("orderItemIds", &Customer::orderItemIds)
+      .Field("status", &Customer::status)
+      .Field("trayPlacingPoint", &Customer::trayPlacingPoint)
+      .Method("ResetSitPosition", &Customer::ResetSitPosition)
+      .Method("OnCompleteEating", &Customer::OnCompleteEating);
+  registry.Register<Tray>("Tray")
+      .Inherits<InteractableObjects>()
+      .Field("trayPosition", &Tray::trayPosition)
+      .Method("WaitFor2Sec", &Tray::WaitFor2Sec);
+  registry.Register<TrayIdicator>("TrayIdicator").Inherits<Indicator>();
+  registry.Register<DeliverdTray>("DeliverdTray").Inherits<InteractableObjects>();
+  registry.Register<DoorOpen>("DoorOpen")
+      .Inherits<InteractableObjects>()
+      .Field("isLock", &DoorOpen::isLock)
+      .Field("doorOpenAngle", &DoorOpen::doorOpenAngle)
+      .Field("doorCloseAngle", &DoorOpen::doorCloseAngle)
+      .Field("smooth", &DoorOpen::smooth)
+      .Field("doorSound", &DoorOpen::doorSound)
+      .Field("detectionRadius", &DoorOpen::detectionRadius)
+      .Field("customerTag", &DoorOpen::customerTag);
+  registry.Register<SignBoard>("SignBoard").Inherits<InteractableObjects>();
+}
+
+}  // namespace game

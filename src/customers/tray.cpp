@@ -1,0 +1,100 @@
+#include "customers/tray.h"
+
+#include "core/game_controller.h"
+#include "kitchen/plate.h"
+#include "platform/looks/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "player/player_controller.h"
+#include "renovation/restaurant_manager.h"
+#include "store/kitchen_inventory.h"
+#include "ui/ui_controller.h"
+
+namespace game {
+namespace {
+
+void SetColliderEnabled(platform::SceneObject* object, bool enabled) {
+  if (auto* collider = object ? object->GetComponent<platform::Collider>() : nullptr) collider->SetEnabled(enabled);
+}
+
+bool KitchenComplete() {
+  const RestaurantManager* restaurant = GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
+  return restaurant && restaurant->restaurantData.allKitchenEquipmentsPlaced;
+}
+
+}  // namespace
+
+void Tray::OnEnable() {
+  InteractableObjects::OnEnable();
+  if (firstEnabled_) return;
+  firstEnabled_ = true;
+  if (object()->childCount() > 0) burgerPlateIndicator = object()->GetChild(0);
+  if (object()->childCount() > 1) friesPlateIndicator = object()->GetChild(1);
+  if (KitchenInventory* kitchen = KitchenInventory::kitchenInventory.get()) {
+    if (indicator.empty()) indicator.resize(1);
+    indicator[0] = kitchen->trayIndicator;
+  }
+}
+
+void Tray::OnIntract() {
+  if (!KitchenComplete()) {
+    if (UIController::instance) UIController::instance->DisplayInstructions("Place all the Kitchen Equipments");
+    return;
+  }
+  GameController* controller = GameController::instance.get();
+  if (!controller || controller->IsAlreadyPickedItem()) return;
+  if (PlayerController::instance && PlayerController::instance->playerState != PlayerState::EmptyHand) return;
+  if (!isPickableItem) return;
+
+  controller->UpdateCurrentPickedItem(object());
+  SetObjectToCam();
+
+  if (indicator.empty()) return;
+  const auto slotAt = [&](int index) -> platform::SceneObject* {
+    return index >= 0 && static_cast<std::size_t>(index) < indicator.size() ? indicator[static_cast<std::size_t>(index)].get()
+                                                                             : nullptr;
+  };
+  if (isPlacedRight) {
+    isPlacedRight = false;
+    if (platform::SceneObject* slot = slotAt(currentIndicator)) {
+      if (auto* marker = slot->GetComponent<Indicator>()) marker->ResetIndicator(object());
+      if (auto* renderer = slot->GetComponent<platform::MeshRenderer>()) renderer->SetEnabled(true);
+      SetColliderEnabled(slot, true);
+    }
+    if (KitchenInventory::kitchenInventory) KitchenInventory::kitchenInventory->tray.reset();
+  }
+  if (currentIndicator == 1)
+    if (platform::SceneObject* first = slotAt(0))
+      if (auto* marker = first->GetComponent<Indicator>()) marker->ResetIndicator(object());
+  if (platform::SceneObject* slot = slotAt(currentIndicator))
+    if (auto* marker = slot->GetComponent<Indicator>()) marker->EnableIndicator();
+}
+
+void Tray::ResetPosition() {
+  for (const auto& plate : servingPlates)
+    if (Plate* served = plate ? plate->GetComponent<Plate>() : nullptr) served->ResetPlateAfterServing();
+  servingPlates.clear();
+  deliverdOrderID.clear();
+  SetColliderEnabled(object(), true);
+  readyForDeliverd = false;
+  if (trayPosition) object()->SetPositionAndRotation(trayPosition->position(), trayPosition->rotation());
+  object()->SetLocalScale(startScale);
+  Invoke("WaitFor2Sec", kScaleSettleSeconds);
+}
+
+void Tray::WaitFor2Sec() { object()->SetLocalScale(startScale); }
+
+void TrayIdicator::Start() { object()->SetActive(false); }
+
+void TrayIdicator::OnIntract() {
+  platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr;
+  // Only the tray is ever offered this slot (it shows while the tray is in hand).
+  Tray* tray = held ? held->GetComponent<Tray>() : nullptr;
+  if (!tray) return;
+  OnOccupyIndicator(held);
+  if (KitchenInventory::kitchenInventory) KitchenInventory::kitchenInventory->tray = held;
+  tray->PlaceItem();
+}
+
+}  // namespace game

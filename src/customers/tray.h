@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "player/interactable_objects.h"
+#include "player/placable_item.h"
+
+namespace game {
+
+// The serving tray. It rests at its home in the kitchen (trayPosition); the player carries it to
+// the kitchen's tray slot, where finished plates are put on its two plate spots (child 0 the
+// burger plate's, child 1 the fries plate's; the plates record their dish ids here), and then to
+// the counter, where a waiting customer takes it. When the customer has eaten, the tray comes
+// back home empty and its plates go back to the kitchen.
+class Tray : public InteractableObjects {
+ public:
+  platform::ObjectRef<platform::SceneObject> burgerPlateIndicator;  // child 0
+  platform::ObjectRef<platform::SceneObject> friesPlateIndicator;   // child 1
+  // Dish ids (menu indices) of the plates on the tray, in the order they were put on.
+  std::vector<int> deliverdOrderID;
+  platform::ObjectRef<platform::SceneObject> trayPosition;  // authored: home
+  bool readyForDeliverd = false;
+  std::vector<platform::ObjectRef<platform::SceneObject>> servingPlates;
+
+  static constexpr float kScaleSettleSeconds = 2.0f;
+
+  void OnEnable() override;
+  void OnIntract() override;
+  // Back home after serving: plates reset, ids cleared, collider on again.
+  void ResetPosition();
+  // The scale once more, after the customer has let go of the tray (which rescales it).
+  void WaitFor2Sec();
+
+ private:
+  bool firstEnabled_ = false;
+};
+
+// The kitchen's tray slot. It shows only while the tray is in hand and takes it when tapped.
+class TrayIdicator : public Indicator {
+ public:
+  void Start() override;
+  void OnIntract() override;
+};
+
+}  // namespace game

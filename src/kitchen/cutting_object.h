@@ -1,0 +1,66 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/scene/object.h"
+#include "platform/scene/scene_object.h"
+#include "player/interactable_objects.h"
+#include "player/placable_item.h"
+
+namespace game {
+
+// The base of the food items that the cutting board can cut.
+class CuttingObject : public InteractableObjects {
+ public:
+  platform::TemplateRef cutableObject;  // the cut form
+  // Cleared once the item, picked up, has released the board or stove slot left behind by the
+  // item it replaced, so that it does so at most once.
+  bool onCuttingBoard = true;
+
+  virtual void OnCuttingObject() {}
+};
+
+// The routines every kitchen item shares.
+namespace kitchen {
+
+// An item is held, a glide is still running or a tool is in the hands.
+bool HandsBusy();
+// All kitchen equipment stands on its slots.
+bool KitchenComplete();
+// The stove has been switched on.
+bool StoveOn();
+void ShowInstruction(std::string_view text);
+
+Indicator* SlotOf(const platform::ObjectRef<platform::SceneObject>& slot);
+// The item's slot at `index`, or none.
+Indicator* ItemSlot(const InteractableObjects& item, int index);
+void SetFirstSlot(InteractableObjects& item, platform::SceneObject* slot);
+
+void SetColliderEnabled(platform::SceneObject* object, bool enabled);
+void SetRendererEnabled(platform::SceneObject* object, bool enabled);
+void SetAnimatorEnabled(platform::SceneObject* object, bool enabled);
+void SetChildActive(platform::SceneObject* object, int index, bool active);
+
+// Makes the item the held item and brings it into the hands.
+void TakeIntoHands(InteractableObjects& item);
+// Releases a slot with nothing in it any more: freed, its renderer and collider back on, hidden.
+void ReleaseSlot(Indicator* slot);
+// Steps 2 to 5 of picking a kitchen item: release the slot it rests on (and slot 0 when its
+// target is slot 1), then show its target slot.
+void ReleaseAndShowTarget(InteractableObjects& item, bool reenableReleasedSlot);
+// The whole pick: into the hands, then the steps above.
+void StandardPick(InteractableObjects& item, bool reenableReleasedSlot);
+
+// Replaces the item's slot list with `slots` and readies each free one.
+void SetIndicatorList(InteractableObjects& item, std::span<const platform::ObjectRef<platform::SceneObject>> slots,
+                      bool reenableRenderer);
+
+// Takes one unit of a grocery off the shelf through its display `shelf`: the stock, equipment
+// and (for the patty) stove checks, then a fresh item at the display's pose with the display's
+// slot list, one unit used up. Returns the new item (not yet picked up), or none.
+platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemId, std::string_view missingEquipment,
+                                     bool needsStove);
+
+}  // namespace kitchen
+}  // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/looks/material.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+
+namespace game {
+
+// The kitchen's item ids. They also key the grocery stock and the shelf templates.
+inline constexpr int kBunId = 1;
+inline constexpr int kPotatoId = 2;
+inline constexpr int kOnionId = 3;
+inline constexpr int kTomatoId = 4;
+inline constexpr int kPattyId = 5;
+inline constexpr int kCheeseId = 6;
+
+class Plate;
+
+// The burger line's scene references and progress. The five plate slots are re-pointed to the
+// slots of whichever burger plate lies on the worktop slot.
+class BurgerRecipe : public platform::Component {
+ public:
+  static inline platform::ObjectRef<BurgerRecipe> burgerRecipe;
+
+  platform::ObjectRef<platform::SceneObject> onion;
+  platform::ObjectRef<platform::SceneObject> tomato;
+  platform::TemplateRef cookedBeefCutlet;
+  platform::ObjectRef<platform::SceneObject> unCookedBeefCutlet;
+  platform::ObjectRef<platform::SceneObject> warmBurgerBun;
+  platform::ObjectRef<platform::SceneObject> warmBurgerBunPrefab;
+  platform::ObjectRef<platform::SceneObject> onionIndicator;
+  platform::ObjectRef<platform::SceneObject> tomatoIndicator;
+  platform::ObjectRef<platform::SceneObject> placeBurgerOnStoveIndicator;
+  platform::ObjectRef<platform::SceneObject> uncookedBeefIndicatorStove;
+  platform::ObjectRef<platform::SceneObject> bunIndicatorOnCuttingbboard;
+  platform::ObjectRef<platform::SceneObject> beefPlacingBunIndicator;
+  platform::ObjectRef<platform::SceneObject> burgerPlacingIndicator;
+  platform::ObjectRef<platform::SceneObject> chopedOnionIndicator;
+  platform::ObjectRef<platform::SceneObject> chopedTomatoIndicator;
+  platform::ObjectRef<platform::SceneObject> cheeseIndicatorOnBurger;
+  platform::ObjectRef<platform::SceneObject> servingPlateIndicator;
+  platform::ObjectRef<platform::SceneObject> servingPlate;
+  platform::MaterialRef warmBurgerMaterial;
+  bool isBeefCutletCooked = false;
+  std::vector<int> burgerIngredients;
+  int totalIngredients = 5;
+
+  void Awake() override;
+  // Raises the cutting-board hints once a burger has been ordered.
+  void Update() override;
+
+  void AllIngredientPlaced();
+  void RequiredItemIndicator();
+  void DisableBurgerBunCollider();
+  void ResetIndicators();
+
+  // The plate being filled, or none.
+  Plate* CurrentPlate() const;
+
+ private:
+  platform::Routine AssembleBurger(platform::ObjectRef<platform::SceneObject> plate);
+};
+
+// The fries line's scene references and progress; the stations do the work.
+class FriesRecipe : public platform::Component {
+ public:
+  static inline platform::ObjectRef<FriesRecipe> friesRecipe;
+
+  bool isBowlPlaced = false;
+  platform::ObjectRef<platform::SceneObject> bowl;
+  platform::ObjectRef<platform::SceneObject> plate;
+  platform::ObjectRef<platform::SceneObject> ptato;
+  platform::ObjectRef<platform::SceneObject> friesIndicator;
+  platform::ObjectRef<platform::SceneObject> fryerBasket;
+  platform::ObjectRef<platform::SceneObject> servingPlate;
+  platform::MaterialRef peeledPtatoMaterial;
+  platform::ObjectRef<platform::SceneObject> potatoIndicatorOnCuttingBoard;
+
+  void Awake() override;
+};
+
+}  // namespace game
