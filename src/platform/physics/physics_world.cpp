@@ -467,6 +467,9 @@ struct PhysicsWorld::Impl {
       b.object.reset();
       b.compound.reset();
       b.written = false;
+      // Recorded even without members, or the next sync would find the body changed again and
+      // rebuild it every step (a kinematic item whose collider is off).
+      b.kinematic = rb.isKinematic;
       return;
     }
     glm::vec3 weighted(0.0f);

@@ -289,6 +289,25 @@ TEST_F(PhysicsTest, ABodyFollowsTheCollidersItGainsAndLoses) {
   EXPECT_EQ(left->attachedRigidbody(), nullptr);
 }
 
+// A body whose colliders are all off (a kinematic item set down with its collider disabled)
+// has nothing to rebuild: the scene's membership, which the navigation mesh watches, stays put.
+TEST_F(PhysicsTest, ABodyWithoutCollidersIsNotRebuiltEveryStep) {
+  for (bool kinematic : {true, false}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    SceneObject* item = world.CreateObject("Basket");
+    auto* box = item->AddComponent<BoxCollider>();
+    auto* rb = item->AddComponent<RigidBody>();
+    rb->isKinematic = kinematic;
+    box->SetEnabled(false);  // off before the body is first built
+    Run(2);
+    const std::uint64_t settled = physics().membershipRevision();
+    Run(5);
+    EXPECT_EQ(physics().membershipRevision(), settled);
+    world.Destroy(item);
+    Run(1);
+  }
+}
+
 TEST_F(PhysicsTest, SceneFilesAuthorCollidersAndBodies) {
   const Json scene = Json::parse(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0],
