@@ -499,7 +499,7 @@ def sound_hub():
         "type": "SoundController", "bgMusicPlayer": "SoundController/Music",
         "buttonClickSound": "SoundController/Buttons", "toolSound": "SoundController/Tool",
         "interactingobjectSound": "SoundController/Objects", "soundImages": ["sound_off", "sound_on"]}],
-        children=[source("Music", clip="music_loop", loop=True, volume=0.45), source("Buttons"),
+        children=[source("Music", clip="music_loop", loop=True, volume=0.45, bus="Music"), source("Buttons"),
                   source("Tool", volume=0.8), source("Objects")])
 
 
@@ -570,6 +570,9 @@ def hud():
          "soundButton": "HUD/Settings Panel/Sound Button",
          "buttonClickedSound": "ui_click"},
         {"type": "RecipeInstruction", "burgerRecipeInstructions": BURGER_STEPS, "friesRecipeInstructions": FRIES_STEPS},
+        {"type": "PauseMenu", "pausePanel": "HUD/Pause Menu", "gameplayControls": "HUD/Bindings",
+         "buttonClickedSound": "ui_click", "menuSceneIndex": 0},
+        game_options(),
     ], children=[
         obj("Steps Panel", components=[rect([0, 1], [0, 1], [30, -30], [620, 110], [0, 1]), image([0.08, 0.08, 0.1, 0.75])],
             children=[obj("Steps Text", components=[rect([0, 0], [1, 1], [0, 0], [-30, -20]),
@@ -588,12 +591,14 @@ def hud():
         obj("Hover Label", active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, -70], [700, 50]), text("", 30)]),
         # Tapped: interact or throw. Held while the water spray or the trash bag is in hand: the use
         # control (the "Use" binding below).
+        # Drawn without its sprites it must still read as a button: an amber disc-like square
+        # with a caption (a placement slot renames it "Place Here").
         obj("Action Button", active=False,
-            components=[rect([1, 0], [1, 0], [-200, 220], [200, 200]), image([1, 1, 1, 0.9], "action_button"),
+            components=[rect([1, 0], [1, 0], [-200, 220], [200, 200]), image([0.96, 0.62, 0.18, 0.92], "action_button"),
                         button("HUD", "OnInteractBtnPressed", "UIController")],
             children=[obj("Icon", components=[rect([0, 0], [1, 1], [0, 0], [-40, -40]),
-                                              dict(image([1, 1, 1, 1], "icon_hand"), raycastTarget=False)],
-                          children=[label("", 24)])]),
+                                              dict(image([1, 1, 1, 0.25], "icon_hand"), raycastTarget=False)],
+                          children=[label("ACTION", 30)])]),
         obj("Inventory Button", components=[rect([1, 0], [1, 0], [-430, 120], [160, 120]), image([0.25, 0.45, 0.7, 1], "icon_bag"),
                                             button("HUD", "PlayerInventoryPanelBtnClick", "UIController")],
             children=[label("Tools", 26)]),
@@ -601,17 +606,23 @@ def hud():
         obj("Store Button", components=[rect([1, 1], [1, 1], [-310, -30], [160, 70], [1, 1]), image([0.2, 0.6, 0.35, 1]),
                                         {"type": "Button"}],
             children=[label("Store", 28)]),
-        obj("Settings Button", components=[rect([0, 1], [0, 1], [670, -30], [90, 70], [0, 1]), image([0.35, 0.35, 0.4, 1], "icon_settings"),
-                                           button("HUD", "SettingBtnClick", "UIController")],
+        obj("Pause Button", components=[rect([0, 1], [0, 1], [670, -30], [90, 70], [0, 1]), image([0.35, 0.35, 0.4, 1]),
+                                        button("HUD", "PauseBtnClick", "PauseMenu")],
             children=[label("II", 30)]),
+        obj("Settings Button", components=[rect([0, 1], [0, 1], [780, -30], [170, 70], [0, 1]), image([0.35, 0.35, 0.4, 1], "icon_settings"),
+                                           button("HUD", "SettingBtnClick", "UIController")],
+            children=[label("Settings", 28)]),
         obj("Inventory Panel", active=False,
             components=[rect([0.5, 0], [0.5, 0], [0, 140], [1000, 160]), image([0.08, 0.08, 0.1, 0.85])],
             children=[obj("Tools", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=tool_buttons())]),
+        pause_menu(),
         settings_panel(),
         # The touch controls the character controller reads: joystick on the left, look pad on the right.
         obj("Joystick", components=[{"type": "Joystick", "center": [220, 220], "handleRange": 90}]),
         obj("Look Pad", components=[{"type": "TouchPad"}]),
         obj("Bindings", children=bindings()),
+        # Outside the gameplay bindings, which the pause menu switches off while it is open.
+        obj("Pause Control", components=[{"type": "InputActionBinding", "action": "Pause", "button": "HUD/Pause Button"}]),
         obj("Recipe Button", active=False,
             components=[rect([0, 1], [0, 1], [30, -160], [200, 70], [0, 1]), image([0.95, 0.75, 0.2, 1]),
                         button("HUD", "OnRecipeButtonClicked", "UIController")],
@@ -645,29 +656,101 @@ def tool_buttons():
     return out
 
 
+SETTINGS_PANEL = "HUD/Settings Panel"
+
+
+def option_caption(name, caption, x, y, width=420):
+    return obj(name, components=[rect([0, 1], [0, 1], [x, y], [width, 70], [0, 1]), text(caption, 30, "MiddleLeft")])
+
+
+def option_button(name, method, x, y, value="OFF", component="GameOptions"):
+    """A setting switched by a tap; its label shows the value."""
+    return obj(name, components=[rect([0, 1], [0, 1], [x, y], [180, 70], [0, 1]), image([0.2, 0.55, 0.3, 1]),
+                                 button("HUD", method, component)], children=[label(value, 30)])
+
+
+def option_value(name, x, y, value):
+    return obj(name, components=[rect([0, 1], [0, 1], [x, y], [180, 60], [0, 1]), text(value, 30, "MiddleRight")])
+
+
+def option_slider(name, method, x, y, low, high, value, component="GameOptions"):
+    return obj(name, components=[
+        rect([0, 1], [0, 1], [x, y], [600, 50], [0, 1]), image([0.3, 0.3, 0.35, 1]),
+        {"type": "Slider", "minValue": low, "maxValue": high, "wholeNumbers": True, "value": value,
+         "onValueChanged": [{"target": "HUD", "component": component, "method": method}]}])
+
+
 def settings_panel():
+    # Two columns: the sound and look settings on the left, the controls and the display on the
+    # right. Each row is a caption with a value or a switch at its right end.
+    left, right, value_x = 60, 800, 480
     return obj("Settings Panel", active=False,
-               components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [800, 520]), image([0.08, 0.08, 0.1, 0.94])],
+               components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [1500, 900]), image([0.08, 0.08, 0.1, 0.96])],
                children=[
-                   obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -30], [600, 70], [0.5, 1]), text("Settings", 44)]),
-                   obj("Sound Caption", components=[rect([0, 1], [0, 1], [60, -150], [300, 70], [0, 1]),
-                                                    text("Music and sound", 30, "MiddleLeft")]),
-                   obj("Sound Button", components=[rect([1, 1], [1, 1], [-60, -150], [180, 70], [1, 1]),
-                                                   image([0.2, 0.55, 0.3, 1], "sound_on"),
-                                                   button("HUD", "OnChangeMusic", "UIController")],
-                       children=[label("ON", 30)]),
-                   obj("Sensitivity Caption", components=[rect([0, 1], [0, 1], [60, -260], [300, 60], [0, 1]),
-                                                          text("Look sensitivity", 30, "MiddleLeft")]),
-                   obj("Sensitivity Text", components=[rect([1, 1], [1, 1], [-60, -260], [200, 60], [1, 1]),
-                                                       text("Medium", 30, "MiddleRight")]),
-                   obj("Sensitivity Slider", components=[
-                       rect([0.5, 1], [0.5, 1], [0, -350], [660, 50], [0.5, 1]), image([0.3, 0.3, 0.35, 1]),
-                       {"type": "Slider", "minValue": 0, "maxValue": 12, "wholeNumbers": True, "value": 6,
-                        "onValueChanged": [{"target": "HUD", "component": "UIController",
-                                            "method": "OnUpdateSensitivityGamePlay"}]}]),
-                   obj("Close", components=[rect([0.5, 0], [0.5, 0], [0, 40], [260, 80], [0.5, 0]), image([0.7, 0.2, 0.2, 1]),
+                   obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -25], [600, 70], [0.5, 1]), text("Settings", 44)]),
+                   option_caption("Sound Caption", "Music and sound", left, -120),
+                   option_button("Sound Button", "OnChangeMusic", left + value_x, -120, "ON", "UIController"),
+                   option_caption("Sensitivity Caption", "Look sensitivity", left, -220),
+                   option_value("Sensitivity Text", left + value_x, -225, "Medium"),
+                   option_slider("Sensitivity Slider", "OnUpdateSensitivityGamePlay", left, -295, 0, 12, 6, "UIController"),
+                   option_caption("Music Volume Caption", "Music volume", left, -390),
+                   option_value("Music Volume Text", left + value_x, -395, "100%"),
+                   option_slider("Music Volume Slider", "OnMusicVolumeChanged", left, -465, 0, 10, 10),
+                   option_caption("Effects Volume Caption", "Effects volume", left, -560),
+                   option_value("Effects Volume Text", left + value_x, -565, "100%"),
+                   option_slider("Effects Volume Slider", "OnEffectsVolumeChanged", left, -635, 0, 10, 10),
+                   option_caption("Invert Look Caption", "Invert look", right, -120),
+                   option_button("Invert Look Button", "OnInvertLookBtnClick", right + value_x, -120),
+                   option_caption("Floating Joystick Caption", "Floating joystick", right, -210),
+                   option_button("Floating Joystick Button", "OnFloatingJoystickBtnClick", right + value_x, -210),
+                   option_caption("Dead Zone Caption", "Joystick dead zone", right, -300),
+                   option_value("Dead Zone Text", right + value_x, -305, "10%"),
+                   option_slider("Dead Zone Slider", "OnDeadZoneChanged", right, -375, 0, 40, 10),
+                   option_caption("Left Handed Caption", "Left-handed layout", right, -460),
+                   option_button("Left Handed Button", "OnLeftHandedBtnClick", right + value_x, -460),
+                   option_caption("Button Size Caption", "Button size", right, -550),
+                   option_value("Button Size Text", right + value_x, -555, "100%"),
+                   option_slider("Button Size Slider", "OnButtonScaleChanged", right, -625, 75, 150, 100),
+                   option_caption("Frame Rate Caption", "Frames per second", right, -710),
+                   option_button("Frame Rate Button", "OnFrameRateBtnClick", right + value_x, -710, "60"),
+                   obj("Close", components=[rect([0.5, 0], [0.5, 0], [0, 30], [260, 80], [0.5, 0]), image([0.7, 0.2, 0.2, 1]),
                                             button("HUD", "HideSettingPanel", "UIController")],
                        children=[label("Close", 32)]),
+               ])
+
+
+def game_options():
+    p = SETTINGS_PANEL
+    return {"type": "GameOptions",
+            "musicVolumeSlider": f"{p}/Music Volume Slider", "musicVolumeTxt": f"{p}/Music Volume Text",
+            "effectsVolumeSlider": f"{p}/Effects Volume Slider", "effectsVolumeTxt": f"{p}/Effects Volume Text",
+            "invertLookBtnTxt": f"{p}/Invert Look Button/Label",
+            "floatingJoystickBtnTxt": f"{p}/Floating Joystick Button/Label",
+            "deadZoneSlider": f"{p}/Dead Zone Slider", "deadZoneTxt": f"{p}/Dead Zone Text",
+            "leftHandedBtnTxt": f"{p}/Left Handed Button/Label",
+            "buttonScaleSlider": f"{p}/Button Size Slider", "buttonScaleTxt": f"{p}/Button Size Text",
+            "frameRateBtnTxt": f"{p}/Frame Rate Button/Label",
+            "buttonClickedSound": "ui_click",
+            # The thumb's controls: mirrored by the left-handed layout, grown by the button size.
+            "touchButtons": ["HUD/Action Button", "HUD/Inventory Button"],
+            "joystick": "HUD/Joystick"}
+
+
+def pause_menu():
+    def entry(name, method, y, colour, caption):
+        return obj(name, components=[rect([0.5, 0.5], [0.5, 0.5], [0, y], [460, 110]), image(colour),
+                                     button("HUD", method, "PauseMenu")], children=[label(caption, 38)])
+
+    # A dimmed screen that takes every tap, with the three choices in the middle.
+    return obj("Pause Menu", active=False, components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), image([0, 0, 0, 0.55])],
+               children=[
+                   obj("Box", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [620, 620]), image([0.08, 0.08, 0.1, 0.94])],
+                       children=[
+                           obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -40], [560, 80], [0.5, 1]), text("Paused", 52)]),
+                           entry("Resume", "ResumeBtnClick", 90, [0.2, 0.65, 0.3, 1], "Resume"),
+                           entry("Settings", "PauseSettingsBtnClick", -40, [0.3, 0.4, 0.6, 1], "Settings"),
+                           entry("Quit To Menu", "QuitToMenuBtnClick", -170, [0.6, 0.25, 0.25, 1], "Quit to menu"),
+                       ]),
                ])
 
 

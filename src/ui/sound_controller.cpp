@@ -1,6 +1,9 @@
 #include "ui/sound_controller.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -9,7 +12,29 @@
 namespace game {
 
 void SoundController::Awake() {
-  if (platform::ClaimSingleInstance(this, instance)) world().DontDestroyOnLoad(object());
+  if (!platform::ClaimSingleInstance(this, instance)) return;
+  world().DontDestroyOnLoad(object());
+  ApplyVolumeSettings();
+}
+
+int SoundController::StoredVolume(const char* key) {
+  return std::clamp(platform::storage::Settings::Shared().GetInt(key, kMaxVolume), 0, kMaxVolume);
+}
+
+void SoundController::ApplyVolumeSettings() {
+  auto& audio = platform::AudioSystem::Of(world());
+  audio.SetBusVolume(platform::AudioBus::Music, static_cast<float>(StoredVolume(kMusicVolumeKey)) / kMaxVolume);
+  audio.SetBusVolume(platform::AudioBus::Effects, static_cast<float>(StoredVolume(kEffectsVolumeKey)) / kMaxVolume);
+}
+
+void SoundController::OnMusicVolumeChanged(int value) {
+  platform::storage::Settings::Shared().SetInt(kMusicVolumeKey, std::clamp(value, 0, kMaxVolume));
+  ApplyVolumeSettings();
+}
+
+void SoundController::OnEffectsVolumeChanged(int value) {
+  platform::storage::Settings::Shared().SetInt(kEffectsVolumeKey, std::clamp(value, 0, kMaxVolume));
+  ApplyVolumeSettings();
 }
 
 void SoundController::OnMusicChanged(int value) {

@@ -21,6 +21,12 @@ class SoundController : public platform::Component {
  public:
   static inline platform::ObjectRef<SoundController> instance;
   static constexpr const char* kSoundKey = "Sound";
+  // The player's volumes, in steps of a tenth: 10 (the default) plays at the authored volumes.
+  static constexpr const char* kMusicVolumeKey = "MusicVolume";
+  static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+  static constexpr int kMaxVolume = 10;
+  // A stored volume brought into 0..10.
+  static int StoredVolume(const char* key);
 
   bool isMusicOn = false;
   platform::ObjectRef<platform::AudioSource> bgMusicPlayer;
@@ -37,6 +43,11 @@ class SoundController : public platform::Component {
   void OnPlayInteractionSound(const platform::AudioClipRef& clip);
   void OnToolSoundPlay(const platform::AudioClipRef& clip);
   void OnInteractWithObjects(const platform::AudioClipRef& clip);
+  // Store a volume (0..10) and apply it: the music to the music bus, the effects to every other
+  // sound (the three channels, footsteps, the kitchen).
+  void OnMusicVolumeChanged(int value);
+  void OnEffectsVolumeChanged(int value);
+  void ApplyVolumeSettings();
 
  private:
   void PlayOn(const platform::ObjectRef<platform::AudioSource>& channel, const platform::AudioClipRef& clip);

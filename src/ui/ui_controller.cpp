@@ -21,7 +21,9 @@
 #include "player/player_intraction.h"
 #include "player/player_inventory.h"
 #include "renovation/restaurant_manager.h"
+#include "ui/game_options.h"
 #include "ui/main_menu.h"
+#include "ui/pause_menu.h"
 #include "ui/sound_controller.h"
 
 namespace game {
@@ -374,6 +376,8 @@ void RegisterUiGameComponents(platform::ComponentRegistry& registry) {
       .Method("HidePlayerInventoryPanel", &UIController::HidePlayerInventoryPanel);
   RegisterMainMenu(registry);
   RegisterSoundController(registry);
+  RegisterPauseMenu(registry);
+  RegisterGameOptions(registry);
 }
 
 }  // namespace game

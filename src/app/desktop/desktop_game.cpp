@@ -1,5 +1,7 @@
 #include "desktop/desktop_game.h"
 
+#include "desktop/input_script.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -27,7 +29,11 @@
 #include "platform/render/sdl_audio_backend.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "ui/game_options.h"
 
 namespace desktop {
 
@@ -64,12 +70,33 @@ double Percentile(std::vector<double> v, double q) {
   return v[i];
 }
 
+// Seconds of play for --after, --press, --input and --benchmark-after: the game's clock without
+// its time scale, so that they go on while the pause menu stops the game's time.
+double PlayTime(const platform::World& world) { return world.clock().unscaledTime; }
+
+// The next button of --press, when it is there to be pressed; one covered by something else (the
+// loading screen, a panel) waits, as a finger would.
+void PressNext(platform::World& world, glm::vec2 screen, std::deque<std::string>& pending, double& lastPress) {
+  if (pending.empty() || (lastPress >= 0.0 && PlayTime(world) < lastPress + 0.5)) return;
+  platform::SceneObject* o = world.Find(pending.front());
+  platform::Button* button = o ? o->GetComponent<platform::Button>() : nullptr;
+  if (!button || !button->IsUsable()) return;
+  const auto rect = platform::ScreenRect(*o, screen);
+  if (!rect || platform::ButtonAt(world, rect->center(), screen) != button) return;
+  std::fprintf(stderr, "diner-revival: pressing %s\n", pending.front().c_str());
+  button->Press();
+  pending.pop_front();
+  lastPress = PlayTime(world);
+}
+
 }  // namespace
 
 void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
   app.add_option("--screenshot", o.screenshot, "write a PNG of the window after --after seconds, then quit");
   app.add_option("--after", o.after, "game seconds before the screenshot (default 1)")->check(CLI::NonNegativeNumber);
   app.add_option("--benchmark-frames", o.benchmarkFrames, "draw N frames unpaced, print the median and 99th percentile frame time")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--benchmark-after", o.benchmarkAfter, "with --benchmark-frames: measure from this many seconds of game time on")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--scene", o.scene, "start on this scene (name or .json file) instead of the main menu");
   app.add_option("--width", o.width, "window width (default 1280)")->check(CLI::Range(64, 16384));
@@ -79,6 +106,8 @@ void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
   app.add_option("--fps-cap", o.fpsCap, "frames per second when the display does not pace the frames (default 60)")
       ->check(CLI::Range(0, 1000));
   app.add_flag("--frame-counter", o.frameCounter, "show the frame counter (F3 toggles)");
+  app.add_option("--input", o.input, "play SDL events from FILE at their moments of game time (fingers, mouse, keys)");
+  app.add_option("--press", o.press, "press this button (scene path, e.g. 'Menu/Play') once it is shown; repeatable, in order");
 }
 
 bool DisplayAvailable() { return platform::render::DisplayAvailable(); }
@@ -116,12 +145,24 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
   namespace log = platform::log;
   const bool measuring = !options.screenshot.empty() || options.benchmarkFrames > 0;
 
+  // A tester's input file is checked before anything opens: a mistake is named with its line.
+  std::string error;
+  std::vector<ScriptedEvent> scripted;
+  if (!options.input.empty()) {
+    auto events = LoadInputScript(options.input, error);
+    if (!events) {
+      log::Error("--input: " + error);
+      return 2;
+    }
+    scripted = std::move(*events);
+  }
+  std::size_t nextScripted = 0;
+
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   wo.vsync = !options.noVsync && options.benchmarkFrames == 0;
-  std::string error;
   auto window = GlWindow::Open(wo, error);
   if (!window) {
     log::Warn("desktop: " + error + "; playing headless instead");
@@ -161,14 +202,23 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
   bool minimised = false;
   int exitCode = 0;
   std::vector<double> frameTimes;
+  std::vector<double> parts[4];  // simulation, scene, widgets, swap
   std::deque<double> recent;
-  const int warmup = options.benchmarkFrames > 0 ? std::min(10, options.benchmarkFrames / 10) : 0;
+  int warmupUntil = options.benchmarkFrames > 0 ? std::min(10, options.benchmarkFrames / 10) : 0;
   const double cap = 1.0 / (options.fpsCap > 0 ? options.fpsCap : 60);
   auto last = Clock::now();
   int frame = 0;
+  std::deque<std::string> pending(options.press.begin(), options.press.end());
+  double lastPress = -1.0;
 
   while (!world.quitRequested()) {
     const auto frameStart = Clock::now();
+    // Scripted input joins the queue as a device's would, so that it takes the same road.
+    for (; nextScripted < scripted.size() && scripted[nextScripted].at <= PlayTime(world) + 1e-6; ++nextScripted) {
+      SDL_Event pushed = ToSdlEvent(scripted[nextScripted]);
+      pushed.common.timestamp = SDL_GetTicks();
+      SDL_PushEvent(&pushed);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) {
@@ -223,11 +273,16 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     const glm::ivec2 pixels = window->drawableSize();
     input->SetScreen(glm::vec2(pixels), glm::vec2(window->windowSize()));
     input->BeforeFrame(step);
+    PressNext(world, glm::vec2(pixels), pending, lastPress);
     world.Step(step);
     if (world.quitRequested()) break;
+    const auto simulated = Clock::now();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer->Render(world, pixels, sprites.get());
+    // Measured frames finish each part before the next, so that the time of each is its own.
+    if (options.benchmarkFrames > 0) glFinish();
+    const auto sceneDrawn = Clock::now();
     UiOverlay overlay = input->overlay();
     if (frameCounter && !recent.empty()) {
       double sum = 0.0;
@@ -242,13 +297,15 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     ui->DrawLabels(renderer->labels());
     ui->DrawOverlay(overlay, glm::vec2(pixels));
     ui->End();
+    if (options.benchmarkFrames > 0) glFinish();
+    const auto widgetsDrawn = Clock::now();
 
     ++frame;
-    if (!options.screenshot.empty() && world.time() + 1e-6 >= options.after) {
+    if (!options.screenshot.empty() && PlayTime(world) + 1e-6 >= options.after) {
       const Picture picture = ReadBackBuffer(pixels);
       if (WritePng(options.screenshot, picture, error)) {
         std::printf("screenshot %s: %dx%d after %.2f s of game time\n", options.screenshot.c_str(), picture.size.x, picture.size.y,
-                    world.time());
+                    PlayTime(world));
       } else {
         log::Error("screenshot: " + error);
         exitCode = 1;
@@ -265,11 +322,24 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
     recent.push_back(took);
     if (recent.size() > 30) recent.pop_front();
     if (options.benchmarkFrames > 0) {
-      if (frame > warmup) frameTimes.push_back(took);
-      if (frame >= options.benchmarkFrames + warmup) break;
-    } else if (!window->vsync()) {
-      // No display pacing (Xvfb, some drivers): keep to the cap instead of burning a core.
-      const double remaining = cap - Seconds(Clock::now() - frameStart);
+      // The frames before --benchmark-after (a menu, a play-through into service) do not count.
+      if (PlayTime(world) < options.benchmarkAfter) {
+        ++warmupUntil;
+      } else if (frame > warmupUntil) {
+        frameTimes.push_back(took);
+        parts[0].push_back(Seconds(simulated - frameStart));
+        parts[1].push_back(Seconds(sceneDrawn - simulated));
+        parts[2].push_back(Seconds(widgetsDrawn - sceneDrawn));
+        parts[3].push_back(Seconds(frameEnd - widgetsDrawn));
+      }
+      if (frame >= options.benchmarkFrames + warmupUntil) break;
+    } else {
+      // The player's cap (30 or 60 frames per second) holds on any display; without display
+      // pacing (Xvfb, some drivers) the command line's cap holds too, instead of burning a core.
+      const bool thirty = game::GameOptions::StoredFrameRateCap() == 30;
+      double budget = window->vsync() ? 0.0 : cap;
+      if (thirty) budget = std::max(budget, 1.0 / 30.0);
+      const double remaining = budget - Seconds(Clock::now() - frameStart);
       if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
     }
   }
@@ -285,6 +355,9 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
         "(%.2f of 16.7 ms), %.1f frames/s\n",
         frameTimes.size(), window->drawableSize().x, window->drawableSize().y, stats.renderers, stats.drawCalls, median, median / 16.7,
         p99, p99 / 16.7, static_cast<double>(frameTimes.size()) / sum);
+    std::printf("benchmark: median parts: simulation %.2f ms, scene %.2f ms, widgets %.2f ms, swap %.2f ms\n",
+                Percentile(parts[0], 0.5) * 1000.0, Percentile(parts[1], 0.5) * 1000.0, Percentile(parts[2], 0.5) * 1000.0,
+                Percentile(parts[3], 0.5) * 1000.0);
   }
 
   world.Quit();  // whichever way the window ended, the pause goes first

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -15,6 +16,7 @@ struct DesktopOptions {
   std::string screenshot;     // write a PNG of the window after `after` seconds of game time, then quit
   double after = 1.0;
   int benchmarkFrames = 0;    // draw this many frames as fast as possible, print the frame times, quit
+  double benchmarkAfter = 0.0;  // ... counting from this moment of game time
   std::string scene;          // start on this scene (a name of the scene list, resources/scenes/<name>.json or a file)
   int width = 1280;
   int height = 720;
@@ -22,6 +24,13 @@ struct DesktopOptions {
   bool noVsync = false;
   int fpsCap = 0;             // frames per second when the display does not pace the swaps; 0: 60
   bool frameCounter = false;
+  // Buttons to press, in order, by scene path, as a player's taps would (for screenshots and
+  // the window's own tests): each once it is shown and usable, at least half a second of game
+  // time after the one before.
+  std::vector<std::string> press;
+  // SDL events from a file at given moments of game time (see input_script.h): a play-through
+  // with fingers, the mouse or keys, run by the game's own event loop.
+  std::string input;
 };
 
 // The window options of the game's command line.

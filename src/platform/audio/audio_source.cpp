@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -19,7 +20,13 @@ float Unit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
 double AudioSource::Now() const { return followTimeScale ? world().clock().time : world().clock().unscaledTime; }
 
-VoiceSettings AudioSource::SettingsFor(const Voice& v) const { return VoiceSettings{Unit(volume * v.scale), mute, v.loop}; }
+float AudioSource::EffectiveVolume() const {
+  const World* w = object() ? &world() : nullptr;
+  const AudioSystem* audio = w ? w->GetService<AudioSystem>() : nullptr;
+  return volume * (audio ? audio->busVolume(bus) : 1.0f);
+}
+
+VoiceSettings AudioSource::SettingsFor(const Voice& v) const { return VoiceSettings{Unit(EffectiveVolume() * v.scale), mute, v.loop}; }
 
 bool AudioSource::Begin(const AudioClipRef& c, float scale, bool looping, bool main) {
   const std::string where = object() ? object()->path() : std::string("<no object>");
@@ -40,7 +47,7 @@ bool AudioSource::Begin(const AudioClipRef& c, float scale, bool looping, bool m
   v.loop = looping;
   voices_.push_back(v);
   if (main) mainVoice_ = v.id;
-  sentVolume_ = volume;
+  sentVolume_ = EffectiveVolume();
   sentMute_ = mute;
   audio.backend().Start(v.id, *c.get(), SettingsFor(v), where);
   audio.Watch(this);
@@ -96,8 +103,8 @@ bool AudioSource::Refresh() {
   std::erase_if(voices_, [&](const Voice& v) { return now >= v.end; });
   if (std::none_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == mainVoice_; })) mainVoice_ = 0;
   if (voices_.empty()) return false;
-  if (volume != sentVolume_ || mute != sentMute_) {
-    sentVolume_ = volume;
+  if (const float effective = EffectiveVolume(); effective != sentVolume_ || mute != sentMute_) {
+    sentVolume_ = effective;
     sentMute_ = mute;
     AudioBackend& backend = AudioSystem::Of(world()).backend();
     for (const Voice& v : voices_) backend.Change(v.id, SettingsFor(v));
@@ -112,13 +119,15 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
+  RegisterEnumNames<AudioBus>({{"Effects", AudioBus::Effects}, {"Music", AudioBus::Music}});
   registry.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("followTimeScale", &AudioSource::followTimeScale);
+      .Field("followTimeScale", &AudioSource::followTimeScale)
+      .Field("bus", &AudioSource::bus);
 }
 
 }  // namespace platform

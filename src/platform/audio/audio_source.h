@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ class AudioSource : public Component {
   bool mute = false;
   bool playOnAwake = true;  // plays `clip` each time it is enabled
   bool followTimeScale = false;
+  AudioBus bus = AudioBus::Effects;  // authored: whose volume setting scales this source
 
   bool Play();
   void Stop();
@@ -57,6 +59,7 @@ class AudioSource : public Component {
 
   std::vector<Voice> voices_;  // the main voice, if any, is flagged by mainVoice_
   VoiceId mainVoice_ = 0;
+  float EffectiveVolume() const;
   float sentVolume_ = 1.0f;
   bool sentMute_ = false;
 };

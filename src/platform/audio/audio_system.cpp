@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
@@ -94,6 +95,10 @@ std::shared_ptr<const AudioClip> AudioSystem::FindClip(std::string_view name, st
     record.length = 0.0f;
   }
   return RegisterClip(AudioClip{key, record.length, record.file});
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  busVolumes_[static_cast<int>(bus)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
 void AudioSystem::Watch(AudioSource* source) {

@@ -15,6 +15,9 @@ namespace platform {
 
 class AudioSource;
 
+// The two volumes a player sets apart: the background music and every other sound.
+enum class AudioBus { Effects = 0, Music = 1 };
+
 // The world's audio: the clips by name, the backend that makes voices heard (silent until the
 // desktop app installs another) and the bookkeeping of the sources that play.
 //
@@ -37,6 +40,11 @@ class AudioSystem : public WorldService {
   // The silent backend's recording, or none when another backend is installed.
   SilentAudioBackend* silent() { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
 
+  // A bus's volume (0..1, default 1) scales every source on it; playing voices follow within the
+  // frame.
+  void SetBusVolume(AudioBus bus, float volume);
+  float busVolume(AudioBus bus) const { return busVolumes_[static_cast<int>(bus)]; }
+
   VoiceId NextVoice() { return nextVoice_++; }
   // Sources with voices report here so that volume and mute changes reach the backend.
   void Watch(AudioSource* source);
@@ -50,6 +58,7 @@ class AudioSystem : public WorldService {
   std::unordered_map<std::string, bool> missing_;  // names already reported
   std::vector<ObjectRef<AudioSource>> watched_;
   VoiceId nextVoice_ = 1;
+  float busVolumes_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace platform

@@ -43,6 +43,7 @@ FirstPersonController::FirstPersonController(const FirstPersonController& other)
       lookDegreesPerUnit(other.lookDegreesPerUnit),
       minPitch(other.minPitch),
       maxPitch(other.maxPitch),
+      invertLook(other.invertLook),
       viewObject(other.viewObject),
       handsAnimator(other.handsAnimator),
       touchPadRef(other.touchPadRef),
@@ -280,7 +281,9 @@ void FirstPersonController::Update() {
 
   glm::vec2 look = input.look;
   if (TouchPad* pad = touchPadRef.get()) look += pad->TouchDist();
-  if (look != glm::vec2(0.0f)) {
+  if (invertLook) look.y = -look.y;
+  // A stopped clock is the pause menu: the view holds still like everything else.
+  if (look != glm::vec2(0.0f) && world().clock().timeScale > 0.0f) {
     yaw_ = std::remainder(yaw_ + look.x * horizontalSensitivity * lookDegreesPerUnit, 360.0f);
     pitch_ = std::clamp(pitch_ - look.y * verticalSensitivity * lookDegreesPerUnit, minPitch, maxPitch);
   }
@@ -335,6 +338,7 @@ void RegisterInputComponents(ComponentRegistry& registry) {
       .Field("handsAnimator", &FirstPersonController::handsAnimator)
       .Field("touchPadRef", &FirstPersonController::touchPadRef)
       .Field("JoystickRef", &FirstPersonController::JoystickRef)
+      .Field("invertLook", &FirstPersonController::invertLook)
       .Field("isMusicOnFootStep", &FirstPersonController::isMusicOnFootStep)
       .Field("footstepSource", &FirstPersonController::footstepSource)
       .Field("footstepSounds", &FirstPersonController::footstepSounds)

@@ -47,6 +47,7 @@ class FirstPersonController : public Collider {
   float lookDegreesPerUnit = 0.02f;   // authored: degrees per look unit (pixel) at sensitivity 1
   float minPitch = -80.0f;            // authored, degrees (negative looks up)
   float maxPitch = 80.0f;             // authored
+  bool invertLook = false;            // a player setting: pushing up looks down
 
   ObjectRef<SceneObject> viewObject;  // authored: the camera, pitched by the look
   ObjectRef<Animator> handsAnimator;  // authored

@@ -18,13 +18,15 @@ class ComponentRegistry;
 // The named controls of the desktop: whatever device raises them (a key, a mouse button, a game
 // controller button, a finger on a bound widget), the game sees one action. Names the desktop
 // raises (see the README's controls): "Action" (E), "Use" (held: Space, right mouse button),
-// "ToolPanel" (Tab), "Store" (B), "Settings" (Esc).
+// "ToolPanel" (Tab), "Store" (B), "Pause" (Esc). "Settings" is bound to no key of its own: the
+// pause menu leads to the settings.
 namespace actions {
 inline constexpr std::string_view kAction = "Action";
 inline constexpr std::string_view kUse = "Use";
 inline constexpr std::string_view kToolPanel = "ToolPanel";
 inline constexpr std::string_view kStore = "Store";
 inline constexpr std::string_view kSettings = "Settings";
+inline constexpr std::string_view kPause = "Pause";
 }  // namespace actions
 
 // The world's actions, reached with InputActions::Of(world). Press and Release are called by the

@@ -7,17 +7,26 @@
 
 namespace platform {
 
+float Joystick::range() const { return std::max(1.0f, handleRange * (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f)); }
+
+glm::vec2 Joystick::homeCenter() const {
+  const glm::vec2 at = center * (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
+  if (!mirrored || screenWidth <= 0.0f) return at;
+  return {screenWidth - at.x, at.y};
+}
+
 void Joystick::OnPointerDown(const glm::vec2& position) {
+  origin_ = floating ? position : homeCenter();
   dragging_ = true;
   OnDrag(position);
 }
 
 void Joystick::OnDrag(const glm::vec2& position) {
   if (!dragging_) return;
-  glm::vec2 offset = position - center;
-  const float range = std::max(1.0f, handleRange);
+  glm::vec2 offset = position - origin_;
+  const float reach = range();
   const float length = glm::length(offset);
-  if (length > range) offset *= range / length;
+  if (length > reach) offset *= reach / length;
   handle_ = offset;
 }
 
@@ -33,8 +42,8 @@ float Axis(float offset, float range, float deadZone) {
 }
 }  // namespace
 
-float Joystick::Horizontal() const { return Axis(handle_.x, handleRange, deadZone); }
-float Joystick::Vertical() const { return Axis(handle_.y, handleRange, deadZone); }
+float Joystick::Horizontal() const { return Axis(handle_.x, range(), deadZone); }
+float Joystick::Vertical() const { return Axis(handle_.y, range(), deadZone); }
 
 void TouchPad::OnPointerDown(const glm::vec2& position, int pointerId) {
   pressed_ = true;
@@ -59,6 +68,8 @@ void RegisterTouchControlComponents(ComponentRegistry& registry) {
       .Field("center", &Joystick::center)
       .Field("handleRange", &Joystick::handleRange)
       .Field("deadZone", &Joystick::deadZone)
+      .Field("floating", &Joystick::floating)
+      .Field("mirrored", &Joystick::mirrored)
       .Method("OnPointerUpcall", &Joystick::OnPointerUpcall);
   registry.Register<TouchPad>("TouchPad").Method("OnPointerUpcall", &TouchPad::OnPointerUpcall);
 }

@@ -101,6 +101,12 @@ void InputRouter::SetMouseCapture(bool on) {
   }
 }
 
+void InputRouter::PlaceJoystick(Joystick& stick) const {
+  stick.screenWidth = screen_.x;
+  const Canvas* canvas = stick.object() ? CanvasOf(*stick.object()) : nullptr;
+  stick.pixelsPerUnit = canvas ? canvas->ScaleFor(screen_) : 1.0f;
+}
+
 Joystick* InputRouter::FindJoystick() const {
   if (auto* fpc = FirstPersonController::instance(); fpc && fpc->JoystickRef) return fpc->JoystickRef.get();
   return world_.FindObjectOfType<Joystick>();
@@ -146,7 +152,11 @@ void InputRouter::Down(std::int64_t id, glm::vec2 p, bool finger) {
   } else if (hit.blocked) {
     ptr.kind = Kind::Blocked;  // a panel: the scene behind it takes nothing
   } else if (finger) {
-    const bool left = p.x < screen_.x * 0.5f;
+    // The joystick's half of the screen: the left, or the right in the left-handed layout.
+    Joystick* stick = FindJoystick();
+    if (stick) PlaceJoystick(*stick);
+    const bool onRight = p.x >= screen_.x * 0.5f;
+    const bool left = stick && stick->mirrored ? onRight : !onRight;
     bool stickTaken = false, padTaken = false;
     for (const auto& [other, q] : pointers_) {
       stickTaken = stickTaken || q.kind == Kind::Stick;
@@ -154,7 +164,7 @@ void InputRouter::Down(std::int64_t id, glm::vec2 p, bool finger) {
     }
     if (left && !stickTaken) {
       ptr.kind = Kind::Stick;
-      if (Joystick* stick = FindJoystick()) stick->OnPointerDown(YUp(p));
+      if (stick) stick->OnPointerDown(YUp(p));
     } else if (!left && !padTaken) {
       if (TouchPad* pad = FindPad()) {
         ptr.kind = Kind::Pad;
@@ -247,7 +257,7 @@ void InputRouter::Key(int scancode, bool down) {
       break;
     case SDL_SCANCODE_ESCAPE:
       if (down) SetMouseCapture(false);
-      raise(actions::kSettings);
+      raise(actions::kPause);
       break;
     default:
       break;
@@ -271,7 +281,7 @@ void InputRouter::ControllerButton(int button, bool down) {
       raise(actions::kStore);
       break;
     case SDL_CONTROLLER_BUTTON_START:
-      raise(actions::kSettings);
+      raise(actions::kPause);
       break;
     default:
       break;
@@ -374,6 +384,7 @@ void InputRouter::Handle(const SDL_Event& e) {
 }
 
 void InputRouter::BeforeFrame(float seconds) {
+  if (Joystick* stick = FindJoystick()) PlaceJoystick(*stick);
   glm::vec2 move(0.0f);
   auto held = [&](int a, int b) { return keys_.count(a) || keys_.count(b); };
   if (held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) move.y += 1.0f;
@@ -425,11 +436,13 @@ UiOverlay InputRouter::overlay() const {
       o.pressed.push_back(p.widget.get());
   o.crosshair = captured_;
   if (touchMode_) {
-    if (const Joystick* stick = FindJoystick()) {
+    if (Joystick* stick = FindJoystick(); stick && stick->isActiveAndEnabled()) {
+      PlaceJoystick(*stick);
       o.showTouchControls = true;
-      o.joystickCenter = {stick->center.x, screen_.y - stick->center.y};
+      const glm::vec2 at = stick->padCenter();
+      o.joystickCenter = {at.x, screen_.y - at.y};
       o.joystickHandle = {stick->handleOffset().x, -stick->handleOffset().y};
-      o.joystickRange = stick->handleRange;
+      o.joystickRange = stick->range();
     }
   }
   return o;

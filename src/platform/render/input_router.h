@@ -31,12 +31,13 @@ namespace platform::render {
 // of the first finger only), so a thumb on the joystick and another finger on a button work at once.
 //
 //   keyboard   W A S D / arrows move, E "Action", Space (held) "Use", Tab "ToolPanel", B "Store",
-//              Esc "Settings"
+//              Esc "Pause"
 //   mouse      a click on the scene captures the mouse for mouse-look; then the left button is
 //              "Action" and the right button (held) "Use"; Esc, Tab and B give the cursor back
-//   touch      left half: movement joystick; right half: look pad; widgets as tapped
+//   touch      left half: movement joystick; right half: look pad (the other way round when the
+//              joystick is mirrored for the left hand); widgets as tapped
 //   controller left stick moves, right stick looks, A "Action", right trigger or right shoulder
-//              (held) "Use", Y "ToolPanel", X "Store", Start "Settings"; plugged in at any time
+//              (held) "Use", Y "ToolPanel", X "Store", Start "Pause"; plugged in at any time
 class InputRouter {
  public:
   explicit InputRouter(World& world);
@@ -56,7 +57,9 @@ class InputRouter {
   void SetMouseCapture(bool on);
   UiOverlay overlay() const;
 
-  float mouseLookScale = 0.25f;   // look units per pixel of mouse movement
+  // Look units per pixel of mouse movement: about a tenth of a degree per pixel at the medium
+  // sensitivity, as a desktop player expects (a look pad counts a finger's pixels one to one).
+  float mouseLookScale = 0.6f;
   float stickLookSpeed = 700.0f;  // look units per second at full deflection
   float stickDeadZone = 0.18f;
 
@@ -79,6 +82,8 @@ class InputRouter {
   void Key(int scancode, bool down);
   void ControllerButton(int button, bool down);
   Joystick* FindJoystick() const;
+  // The pad's place on this screen: its side and the scale of the canvas it is laid out on.
+  void PlaceJoystick(Joystick& stick) const;
   TouchPad* FindPad() const;
   glm::vec2 YUp(glm::vec2 p) const { return {p.x, screen_.y - p.y}; }
 

@@ -42,7 +42,12 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
     error = "empty picture";
     return false;
   }
-  if (!stbi_write_png(file.string().c_str(), picture.size.x, picture.size.y, 4, picture.rgba.data(), picture.size.x * 4)) {
+  // The window is opaque: three channels, packed hard, keep the pictures (the README's too) small.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(picture.rgba.size() / 4 * 3);
+  for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) rgb.insert(rgb.end(), {picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]});
+  stbi_write_png_compression_level = 9;
+  if (!stbi_write_png(file.string().c_str(), picture.size.x, picture.size.y, 3, rgb.data(), picture.size.x * 3)) {
     error = "cannot write " + file.string();
     return false;
   }

@@ -81,17 +81,20 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
   if (std::filesystem::exists(DINER_UI_FONT, ec)) {
     ImFontConfig config;
     config.OversampleH = 2;
+    // Three sizes, so that a text is never shrunk far from the size its glyphs were made at: a
+    // phone-sized window's small texts stay readable.
+    tiny_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 13.0f, &config, io.Fonts->GetGlyphRangesDefault());
     small_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 24.0f, &config, io.Fonts->GetGlyphRangesDefault());
     large_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 64.0f, &config, io.Fonts->GetGlyphRangesDefault());
   }
-  if (!small_ || !large_) {
+  if (!tiny_ || !small_ || !large_) {
     log::Warn(std::string("ui: no font at ") + DINER_UI_FONT + " (fonts-dejavu-core); texts use ImGui's built-in font");
-    small_ = large_ = io.Fonts->AddFontDefault();
+    tiny_ = small_ = large_ = io.Fonts->AddFontDefault();
   }
   return true;
 }
 
-ImFont* UiRenderer::FontFor(float pixels) const { return pixels <= 30.0f ? small_ : large_; }
+ImFont* UiRenderer::FontFor(float pixels) const { return pixels <= 15.0f ? tiny_ : pixels <= 30.0f ? small_ : large_; }
 
 void UiRenderer::Begin() {
   ImGui_ImplOpenGL3_NewFrame();

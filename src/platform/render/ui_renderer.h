@@ -55,6 +55,7 @@ class UiRenderer {
   ImFont* FontFor(float pixels) const;
   void DrawText(const std::string& text, glm::vec2 min, glm::vec2 size, float pixels, int alignment, glm::vec4 color);
   glm::vec2 pixelScale_{1.0f};  // ImGui's units per screen pixel
+  ImFont* tiny_ = nullptr;
   ImFont* small_ = nullptr;
   ImFont* large_ = nullptr;
   bool sdlBackend_ = false;

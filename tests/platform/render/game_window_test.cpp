@@ -20,7 +20,8 @@ struct GameRun {
 GameRun RunGame(const testsupport::TempDir& dir, const std::string& env, const std::string& args) {
   const auto log = dir / "out.txt";
   // The game under AddressSanitizer: no leak check, for the reason given in sanitizer_options.cpp.
-  const std::string command = "env " + env + " ASAN_OPTIONS=detect_leaks=0 '" + DINER_GAME_BINARY + "' --data-dir '" + (dir / "data").string() + "' " + args +
+  // Its own settings folder, so that the run neither reads nor changes a player's settings.
+  const std::string command = "env " + env + " ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + (dir / "config").string() + "' '" + DINER_GAME_BINARY + "' --data-dir '" + (dir / "data").string() + "' " + args +
                               " > '" + log.string() + "' 2>&1";
   GameRun r;
   const int status = std::system(command.c_str());
@@ -40,6 +41,20 @@ TEST(GameWindowTest, ScreenshotOfAScene) {
   // The floor below, the boxes' colours in the middle: not one flat colour.
   const auto top = pic.At(160, 5), middle = pic.At(160, 120);
   EXPECT_NE(top, middle);
+}
+
+// A tester's input file with a mistake: the game says where and does not start.
+TEST(GameWindowTest, AnInputFileWithAMistakeIsRefusedWithItsLine) {
+  testsupport::TempDir dir;
+  const auto file = dir / "taps.txt";
+  testsupport::WriteTextFile(file, "# a tap\n0.5 finger-down 1 0.5 0.5\n0.4 finger-up 1 0.5 0.5\n");
+  GameRun r = RunGame(dir, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--input '" + file.string() + "'");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("taps.txt:3: the time goes backwards"), std::string::npos) << r.output;
+  testsupport::WriteTextFile(file, "1 finger-down 1 640 360\n");
+  r = RunGame(dir, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--input '" + file.string() + "'");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("taps.txt:1: finger positions are fractions of the window"), std::string::npos) << r.output;
 }
 
 struct FallbackCase {

@@ -145,20 +145,20 @@ TEST_F(InputRouterTest, SliderFollowsTheFinger) {
 TEST_F(InputRouterTest, KeysRaiseTheNamedActionsAndMoveTheBody) {
   auto& actions = InputActions::Of(world);
   std::vector<std::string> heard;
-  for (auto a : {actions::kToolPanel, actions::kStore, actions::kSettings})
+  for (auto a : {actions::kToolPanel, actions::kStore, actions::kPause})
     actions.OnPressed(a, [&heard, a] { heard.emplace_back(a); });
   struct Case {
     SDL_Scancode key;
     std::string_view action;
   };
   for (const Case& c : {Case{SDL_SCANCODE_TAB, actions::kToolPanel}, Case{SDL_SCANCODE_B, actions::kStore},
-                        Case{SDL_SCANCODE_ESCAPE, actions::kSettings}, Case{SDL_SCANCODE_SPACE, actions::kUse}}) {
+                        Case{SDL_SCANCODE_ESCAPE, actions::kPause}, Case{SDL_SCANCODE_SPACE, actions::kUse}}) {
     Send(Key(SDL_KEYDOWN, c.key));
     EXPECT_TRUE(actions.IsHeld(c.action)) << c.action;
     Send(Key(SDL_KEYUP, c.key));
     EXPECT_FALSE(actions.IsHeld(c.action)) << c.action;
   }
-  EXPECT_EQ(heard, (std::vector<std::string>{"ToolPanel", "Store", "Settings"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"ToolPanel", "Store", "Pause"}));
 
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_E));  // bound to the action button: presses it as a tap would
   EXPECT_EQ(actionClicks, 1);
@@ -209,6 +209,48 @@ TEST_F(InputRouterTest, MouseClicksWidgetsAndCapturesOnTheScene) {
   Send(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, {640, 360}));
   Send(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
   EXPECT_FALSE(router->mouseCaptured()) << "Esc gives the cursor back";
+}
+
+// The left-handed layout: the thumb's joystick is on the right half, the look pad on the left.
+TEST_F(InputRouterTest, MirroredJoystickTakesTheRightHalf) {
+  stick().mirrored = true;
+  stick().center = {200, 400};  // above the buttons of the lower right corner
+  Send(Finger(SDL_FINGERDOWN, 1, {1080, 320}));  // 200 from the right edge, 400 from the bottom
+  Send(Finger(SDL_FINGERMOTION, 1, {1130, 320}));
+  EXPECT_TRUE(stick().isDragging());
+  EXPECT_FLOAT_EQ(stick().Horizontal(), 0.5f) << "right is still right";
+  Send(Finger(SDL_FINGERDOWN, 2, {400, 400}));
+  Send(Finger(SDL_FINGERMOTION, 2, {420, 400}));
+  EXPECT_EQ(pad().TouchDist(), glm::vec2(20.0f, 0.0f));
+  EXPECT_EQ(router->overlay().joystickCenter, glm::vec2(1080, 320));
+}
+
+// A pad on a canvas is placed and sized in the canvas's units: on a window a third of the
+// canvas's reference size, the pad is a third as far from the corner and a third as wide.
+TEST(InputRouterCanvasTest, JoystickOnACanvasScalesWithTheWindow) {
+  World world;
+  LoadSceneJson(world, Json::parse(R"({"objects": [{"name": "HUD", "components": [
+      {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}], "children": [
+      {"name": "Joystick", "components": [{"type": "Joystick", "center": [300, 300], "handleRange": 90}]}]}]})"),
+                "hud");
+  world.Step(1.0f / 60.0f);
+  InputRouter router(world);
+  const glm::vec2 screen{640, 360};
+  router.SetScreen(screen, screen);
+  auto finger = [&](Uint32 type, glm::vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = p.x / screen.x;
+    e.tfinger.y = p.y / screen.y;
+    router.Handle(e);
+  };
+  finger(SDL_FINGERDOWN, {100, 260});  // the pad's centre: (300, 300) / 3 from the bottom left
+  finger(SDL_FINGERMOTION, {100, 245});  // up by half of the reach of 90 / 3
+  auto& stick = *world.Find("HUD/Joystick")->GetComponent<Joystick>();
+  EXPECT_NEAR(stick.Vertical(), 0.5f, 1e-4f);
+  EXPECT_NEAR(stick.Horizontal(), 0.0f, 1e-4f);
+  EXPECT_NEAR(router.overlay().joystickRange, 30.0f, 1e-4f);
 }
 
 // Bindings come from the scene file and go with their objects.
