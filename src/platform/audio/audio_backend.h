@@ -40,11 +40,15 @@ class SilentAudioBackend : public AudioBackend {
     VoiceSettings settings;
   };
 
+  // The record keeps the newest events only: a long silent run (no sound device, or a soak of
+  // the headless game) must not grow without end.
+  static constexpr std::size_t kMaxEvents = 8192;
+
   void Start(VoiceId voice, const AudioClip& clip, const VoiceSettings& settings, const std::string& source) override {
-    events_.push_back({Kind::Start, voice, clip.name, source, settings});
+    Record({Kind::Start, voice, clip.name, source, settings});
   }
-  void Change(VoiceId voice, const VoiceSettings& settings) override { events_.push_back({Kind::Change, voice, {}, {}, settings}); }
-  void Stop(VoiceId voice) override { events_.push_back({Kind::Stop, voice, {}, {}, {}}); }
+  void Change(VoiceId voice, const VoiceSettings& settings) override { Record({Kind::Change, voice, {}, {}, settings}); }
+  void Stop(VoiceId voice) override { Record({Kind::Stop, voice, {}, {}, {}}); }
 
   const std::vector<Event>& events() const { return events_; }
   void Clear() { events_.clear(); }
@@ -57,6 +61,10 @@ class SilentAudioBackend : public AudioBackend {
   }
 
  private:
+  void Record(Event e) {
+    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+    events_.push_back(std::move(e));
+  }
   std::vector<Event> events_;
 };
 

@@ -170,3 +170,20 @@ TEST(AudioFileTest, ClipsByNameFromTheSceneFileAndPlayOnAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+// A silent run of hours keeps only the newest sound events, the last one always among them.
+TEST(SilentBackendTest, TheEventRecordStaysBoundedAndKeepsTheNewest) {
+  platform::SilentAudioBackend backend;
+  platform::AudioClip clip;
+  for (std::size_t i = 0; i < 3 * platform::SilentAudioBackend::kMaxEvents; ++i) {
+    clip.name = "clip " + std::to_string(i);
+    backend.Start(static_cast<platform::VoiceId>(i), clip, {}, "source");
+  }
+  EXPECT_LE(backend.events().size(), platform::SilentAudioBackend::kMaxEvents);
+  EXPECT_GE(backend.events().size(), platform::SilentAudioBackend::kMaxEvents / 2);
+  EXPECT_EQ(backend.events().back().clip, "clip " + std::to_string(3 * platform::SilentAudioBackend::kMaxEvents - 1));
+}
+
+}  // namespace
