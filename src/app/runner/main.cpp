@@ -1,8 +1,7 @@
-// The headless runner: the game without a window, at a fixed frame time, as fast as the machine
-// allows. It starts on the main menu; the autoplay bot and scripted runs come later.
+// The game's executable: the desktop game in a window when there is a display, else (or with
+// --headless) the headless runner: plain frames, a script, the autoplay bot or a replay, at a fixed
+// frame time and as fast as the machine allows.
 #include <CLI/CLI.hpp>
-
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -12,19 +11,33 @@
 #include "platform/analytics/analytics.h"
 #include "platform/scene/world.h"
 #include "platform/storage/data_dir.h"
+#include "runner/run.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Diner Revival: renovate a run-down diner, then cook and serve."};
   bool headless = false;
   std::string dataDir;
-  int frames = 0;
-  double seconds = 5.0;
-  double frameTime = 1.0 / 60.0;
+  runner::RunOptions run;
   app.add_flag("--headless", headless, "run without a window or sound");
   app.add_option("--data-dir", dataDir, "folder for save files (default: $XDG_DATA_HOME/diner-revival)");
-  app.add_option("--frames", frames, "number of frames to run (overrides --seconds)")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", seconds, "game time to run, in seconds")->check(CLI::NonNegativeNumber);
-  app.add_option("--frame-time", frameTime, "fixed frame time in seconds")->check(CLI::Range(1e-4, 1.0));
+  app.add_option("--frames", run.frames, "number of frames to run (overrides --seconds)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", run.seconds, "game time to run, in seconds (default 5)")->check(CLI::NonNegativeNumber);
+  auto* frameTime = app.add_option("--frame-time", run.frameTime, "fixed frame time in seconds (default 1/60)")
+                        ->check(CLI::Range(1e-4, 1.0));
+  app.add_option("--seed", run.seed, "seed of the game's random draws (default 0)");
+  app.add_option("--state-json", run.stateJson, "write the game's state as JSON to FILE at the end");
+  app.add_option("--script", run.script, "run a script of player actions and checks (see docs/scripting.md)");
+  app.add_option("--record", run.record, "write the seed and every input of the run to FILE");
+  app.add_option("--replay", run.replay, "play back a run written with --record");
+  app.add_flag("--autoplay", run.autoplay, "let the bot play a fresh save to the end of the loop");
+  app.add_option("--customers", run.customers, "autoplay: stop after N paid customers (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--json", run.json, "print the summary as JSON");
+  app.add_flag("--benchmark", run.benchmark,
+               "measure start to main menu, autoplay frames per second, frame tick and peak memory");
+  bool quiet = false;
+  app.add_flag("--quiet", quiet, "no progress bar or milestone lines on standard error");
   std::string adsScript;
   app.add_option("--ads", adsScript,
                  "script the local ad network, e.g. fill, no-fill, fail-load, fail-show, slow, "
@@ -32,6 +45,8 @@ int main(int argc, char** argv) {
   desktop::DesktopOptions desktopOptions;
   desktop::AddDesktopOptions(app, desktopOptions);
   CLI11_PARSE(app, argc, argv);
+  run.frameTimeGiven = frameTime->count() > 0;
+  run.progress = !quiet;
 
   if (!dataDir.empty()) platform::storage::SetDataDirectoryOverride(dataDir);
   if (!adsScript.empty()) {
@@ -41,35 +56,18 @@ int main(int argc, char** argv) {
     }
   }
   platform::analytics::SetSink(std::make_shared<platform::analytics::JsonLinesAnalyticsSink>());
-
-  if (frames == 0) frames = static_cast<int>(seconds / frameTime + 0.5);
   game::RegisterGameComponents();
-  platform::World world;
-  world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
-  if (!world.LoadSceneNow(0)) return 1;
 
-  // The windowed game when there is a display; without one, or without OpenGL, the run goes on headless.
-  if (!headless && desktop::DisplayAvailable()) {
+  // The bot, scripts, replays and state dumps are headless whatever the display.
+  const bool runnerOnly = run.autoplay || run.benchmark || !run.script.empty() || !run.replay.empty() ||
+                          !run.record.empty() || !run.stateJson.empty();
+  if (!headless && !runnerOnly && desktop::DisplayAvailable()) {
+    platform::World world;
+    world.SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
+    if (!world.LoadSceneNow(0)) return 1;
     const int code = desktop::RunDesktop(world, desktopOptions);
     if (code != desktop::kNoDesktop) return code;
+    // No window or no OpenGL after all: the run goes on headless.
   }
-  std::fprintf(stderr, "diner-revival: headless, scene '%s', %d frames of %.4f s\n", world.activeSceneName().c_str(),
-               frames, frameTime);
-
-  const auto start = std::chrono::steady_clock::now();
-  const int tick = frames >= 20 ? frames / 20 : 1;
-  for (int i = 1; i <= frames && !world.quitRequested(); ++i) {
-    world.Step(static_cast<float>(frameTime));
-    if (i % tick == 0 || i == frames) {
-      const int percent = frames ? i * 100 / frames : 100;
-      std::fprintf(stderr, "\r[%-20.*s] %3d%%  frame %d", percent / 5, "####################", percent, i);
-    }
-  }
-  world.Quit();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "\n");
-  std::printf("scene %s: %zu top-level objects, %d frames, %.2f s game time, %.3f s wall time, %.0f frames/s\n",
-              world.activeSceneName().c_str(), world.roots().size(), frames, world.time(), wall,
-              wall > 0 ? frames / wall : 0.0);
-  return 0;
+  return runner::Run(run);
 }

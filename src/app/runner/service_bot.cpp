@@ -1,0 +1,355 @@
+#include "runner/service_bot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "customers/customer.h"
+#include "customers/customer_manager.h"
+#include "kitchen/cutting_board.h"
+#include "kitchen/cutting_object.h"
+#include "kitchen/fries_line.h"
+#include "kitchen/plate.h"
+#include "kitchen/recipes.h"
+#include "kitchen/stove.h"
+#include "persistence/player_data.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+#include "player/interactable_objects.h"
+#include "player/placable_item.h"
+#include "renovation/restaurant_manager.h"
+#include "runner/driver.h"
+
+namespace runner {
+namespace {
+
+// Kitchen item ids of the grocery stock.
+constexpr int kBun = 1, kPotato = 2, kOnion = 3, kTomato = 4, kPatty = 5, kCheese = 6;
+
+constexpr const char* kShelf = "Restaurant/Kitchen/Grocery Shelf/";
+constexpr const char* kBoard = "Restaurant/Kitchen/Cutting Board Place/Cutting Board";
+
+// The service through the player's inputs: the sign board, the store's groceries, carrying food
+// from the shelf to the stations and plates, the tray to the customer's delivery spot. It reads
+// the game's state to decide what to do next.
+class Waiter {
+ public:
+  Waiter(Driver& driver, const std::function<void(const std::string&)>& milestone,
+         const std::function<void(double, const std::string&)>& progress)
+      : d_(driver), milestone_(milestone), progress_(progress) {}
+
+  ServiceResult Serve(int goal) {
+    if (!d_.harness().FindIncludingHidden("Entrance/Sign Board"))
+      return Fail("the diner has no sign board to open it: no customers to serve");
+    progress_(0.0, "opening the diner");
+    if (!Open()) return Fail("opening at the sign board: " + d_.lastError());
+    milestone_("open for the day");
+    // Paid customers are counted as they leave their table; the run's own frame hook goes on.
+    struct Hook {
+      Driver& d;
+      std::function<void()> previous;
+      ~Hook() { d.onFrame = previous; }
+    } hook{d_, d_.onFrame};
+    d_.onFrame = [this, &hook] {
+      Track();
+      if (hook.previous) hook.previous();
+    };
+    // Customers served who are still at the counter or their table: they pay later.
+    const auto pending = [&] {
+      return static_cast<int>(std::count_if(served_.begin(), served_.end(), [](const auto& s) {
+        const game::Customer* c = s.get();
+        return c && c->status != game::CustomerStatus::movingOut;
+      }));
+    };
+    while (paid_ < goal) {
+      progress_(static_cast<double>(paid_) / goal, "waiting for an order");
+      game::Customer* customer = nullptr;
+      // With enough customers served, only their paying is waited for.
+      const auto next = [&] {
+        return paid_ >= goal || (paid_ + pending() < goal && (customer = Waiting()) != nullptr);
+      };
+      if (!d_.StepUntil(next, 180.0)) return Fail("no customer came to the counter");
+      if (paid_ >= goal) break;
+      const int dish = customer->orderItemIds.empty() ? -1 : customer->orderItemIds.front();
+      progress_(static_cast<double>(paid_) / goal, "cooking " + DishName(dish));
+      const auto kind = Kind(dish);
+      const bool cooked = kind == game::ItemCategory::burger  ? Burger(customer)
+                          : kind == game::ItemCategory::fries ? Fries(customer)
+                                                              : d_.Fail("the bot does not cook " + DishName(dish));
+      if (!cooked)
+        return Fail("cooking " + DishName(dish) + " for " + customer->object()->name() + ": " + d_.lastError());
+      served_.emplace_back(customer);
+    }
+    result_.customersServed = paid_;
+    result_.reached = true;
+    return result_;
+  }
+
+ private:
+  ServiceResult Fail(const std::string& why) {
+    result_.reached = false;
+    result_.failure = why;
+    result_.customersServed = paid_;
+    return result_;
+  }
+  // Paid customers, with a milestone line for each new one.
+  void Track() {
+    while (paid_ < d_.customersPaid()) {
+      ++paid_;
+      milestone_("customer " + std::to_string(paid_) + " paid, cash " +
+                 std::to_string(game::PlayerData::instance ? game::PlayerData::instance->GetPlayerCash() : 0));
+    }
+  }
+  // What kind of dish a menu entry is, or none.
+  static std::optional<game::ItemCategory> Kind(int id) {
+    const auto* m = game::GameManager::instance.get();
+    if (!m || id < 0 || static_cast<std::size_t>(id) >= m->menuItems.size()) return std::nullopt;
+    return m->menuItems[static_cast<std::size_t>(id)].itemCategory;
+  }
+  static std::string DishName(int id) {
+    const auto* m = game::GameManager::instance.get();
+    return m && id >= 0 && static_cast<std::size_t>(id) < m->menuItems.size()
+               ? m->menuItems[static_cast<std::size_t>(id)].itemName
+               : "dish " + std::to_string(id);
+  }
+  // Whether the object or a child has a collider switched on (the ray can find it).
+  static bool Targetable(const platform::SceneObject& o) {
+    for (const platform::Collider* c : o.GetComponents<platform::Collider>())
+      if (c->enabled()) return true;
+    for (int i = 0; i < o.childCount(); ++i)
+      if (Targetable(*o.GetChild(i))) return true;
+    return false;
+  }
+  game::Customer* Waiting() {
+    for (game::Customer* c : d_.world().FindObjectsOfType<game::Customer>()) {
+      if (c->status != game::CustomerStatus::waitForOrder) continue;
+      const bool known = std::any_of(served_.begin(), served_.end(), [&](const auto& s) { return s.get() == c; });
+      if (!known) return c;
+    }
+    return nullptr;
+  }
+  platform::SceneObject* Held() const {
+    return game::GameController::instance ? game::GameController::instance->GetCurrentPickedItem() : nullptr;
+  }
+  platform::SceneObject* Object(const std::string& path) {
+    platform::SceneObject* o = d_.harness().Find(path);
+    if (!o) d_.Fail("no " + path + " in the diner");
+    return o;
+  }
+
+  bool Open() {
+    game::CustomerManager* m = game::CustomerManager::instance.get();
+    if (m && m->canSpawnCustomers) return true;
+    platform::SceneObject* board = Object("Entrance/Sign Board");
+    if (!board || !d_.Use(*board)) return false;
+    d_.Step(2);
+    if (!(m && m->canSpawnCustomers)) {
+      const auto said = d_.harness().ReadText("HUD/Instruction Line").value_or("");
+      return d_.Fail("the sign board did not open the diner" + (said.empty() ? "" : ": " + said));
+    }
+    return true;
+  }
+
+  // Buys what the stock lacks of an item, through the store.
+  bool Stock(int itemId, int amount) {
+    game::RestaurantManager* r =
+        game::GameController::instance ? game::GameController::instance->activeRestaurant.get() : nullptr;
+    if (!r) return d_.Fail("no restaurant");
+    bool bought = false;
+    while (r->GetGroceryItemValue(itemId) < amount) {
+      if (!d_.Buy(3, 0, itemId)) return false;
+      bought = true;
+    }
+    if (bought) d_.CloseStore();
+    return true;
+  }
+
+  // Picks an item up: the action button on it until it is in the hands.
+  bool PickUp(platform::SceneObject& item) {
+    if (!d_.Use(item)) return false;
+    if (!d_.StepUntil([&] { return Held() != nullptr; }, 1.5)) {
+      const auto said = d_.harness().ReadText("HUD/Instruction Line").value_or("");
+      return d_.Fail("could not pick up " + item.path() + (said.empty() ? "" : ": " + said));
+    }
+    Settle();
+    return true;
+  }
+  // Puts the held item on a slot.
+  bool PutOn(platform::SceneObject& slot) {
+    if (!d_.Use(slot)) return false;
+    if (!d_.StepUntil([&] { return Held() == nullptr; }, 1.5)) {
+      const auto said = d_.harness().ReadText("HUD/Instruction Line").value_or("");
+      return d_.Fail("could not put the item on " + slot.path() + (said.empty() ? "" : ": " + said));
+    }
+    Settle();
+    return true;
+  }
+  // Until the item has glided into the hands or onto its slot: the hands take nothing new before.
+  void Settle() {
+    d_.Step();
+    d_.StepUntil([] { return !game::kitchen::HandsBusy() || game::GameController::instance->GetCurrentPickedItem(); },
+                 3.0);
+    d_.StepUntil(
+        [] {
+          auto* held = game::GameController::instance->GetCurrentPickedItem();
+          auto* item = held ? held->GetComponent<game::InteractableObjects>() : nullptr;
+          return !item || item->itemCondition != game::ItemState::picking;
+        },
+        3.0);
+  }
+  bool Carry(const std::string& from, const std::string& to) {
+    platform::SceneObject* item = Object(from);
+    if (!item || !PickUp(*item)) return false;
+    platform::SceneObject* slot = Object(to);
+    return slot && PutOn(*slot);
+  }
+
+  bool Burger(game::Customer* customer) {
+    if (!Stock(kPatty, 1) || !Stock(kBun, 1) || !Stock(kOnion, 1) || !Stock(kTomato, 1) || !Stock(kCheese, 1))
+      return false;
+    game::Stove* stove = game::Stove::instance.get();
+    if (stove && stove->stoveState != game::StoveState::StoveON) {
+      if (!d_.Use(*stove->object())) return false;
+    }
+    if (!Carry(std::string(kShelf) + "Patty Shelf", "Restaurant/Kitchen/Stations/Stove/Patty Slot")) return false;
+    if (!Carry(std::string(kShelf) + "Bun Shelf", std::string(kBoard) + "/Bun Slot")) return false;
+    if (!Carry(std::string(kShelf) + "Onion Shelf", std::string(kBoard) + "/Onion Slot")) return false;
+    if (!Carry(std::string(kShelf) + "Tomato Shelf", std::string(kBoard) + "/Tomato Slot")) return false;
+    game::Machines* machine = game::Machines::instance.get();
+    if (machine && !machine->isKnifePlaced && !Carry("Knife", std::string(kBoard) + "/Knife Slot")) return false;
+    platform::SceneObject* board = Object(kBoard);
+    if (!board || !d_.Use(*board)) return false;
+    if (!d_.StepUntil(
+            [&] {
+              return d_.harness().Find("BunHalves") && d_.harness().Find("ChoppedOnion") &&
+                     d_.harness().Find("ChoppedTomato");
+            },
+            6.0))
+      return d_.Fail("the cutting board cut nothing");
+    // The plate comes back empty from the last customer's table.
+    const auto plateBack = [&] {
+      for (const game::Plate* p : d_.world().FindObjectsOfType<game::Plate>())
+        if (!p->isFriesPlate && p->burgerPlateState == game::BurgerPlateState::Empty && Targetable(*p->object()) &&
+            !p->object()->IsChildOf(d_.harness().FindIncludingHidden("Serving Tray")))
+          return true;
+      return false;
+    };
+    if (!d_.StepUntil(plateBack, 60.0)) return d_.Fail("the burger plate did not come back");
+    if (!Carry("Burger Plate", "Restaurant/Kitchen/Stations/Burger Plate Slot")) return false;
+    // The bun halves warm on the stove while the patty finishes.
+    if (!Carry("BunHalves", "Restaurant/Kitchen/Stations/Stove/Bun Slot")) return false;
+    // Warm once they can be taken again: the stove gives their colliders back at the end.
+    const auto warm = [] {
+      for (const game::Burger* b : game::GameController::instance->world().FindObjectsOfType<game::Burger>())
+        if (b->isBurgerBunWarm && !b->isShelfItem && Targetable(*b->object())) return b->object();
+      return static_cast<platform::SceneObject*>(nullptr);
+    };
+    if (!d_.StepUntil([&] { return warm() != nullptr; }, 15.0)) return d_.Fail("the bun halves did not warm");
+    // The plate has moved onto its slot: its layer slots are found by name.
+    const std::string layers;
+    platform::SceneObject* bun = warm();
+    if (!PickUp(*bun)) return false;
+    if (platform::SceneObject* slot = Object(layers + "Bun Layer Slot"); !slot || !PutOn(*slot)) return false;
+    if (!Carry("CookedPatty", layers + "Patty Layer Slot")) return false;
+    if (!Carry("ChoppedTomato", layers + "Tomato Layer Slot")) return false;
+    if (!Carry("ChoppedOnion", layers + "Onion Layer Slot")) return false;
+    if (!Carry(std::string(kShelf) + "Cheese Shelf", layers + "Cheese Layer Slot")) return false;
+    d_.StepSeconds(1.5);
+    return Serve(*customer, "Burger Plate", "Burger Plate Spot");
+  }
+
+  bool Fries(game::Customer* customer) {
+    if (!Stock(kPotato, 1)) return false;
+    if (!Carry(std::string(kShelf) + "Potato Shelf", std::string(kBoard) + "/Potato Slot")) return false;
+    if (!Carry("Peeler", std::string(kBoard) + "/Peeler Slot")) return false;
+    // Peeled when the peeler has gone back to its place.
+    game::Peeler* peeler = game::Peeler::instacne.get();
+    if (!d_.StepUntil([&] { return peeler && peeler->isPtatoPeeled && Targetable(*peeler->object()); }, 6.0))
+      return d_.Fail("the peeler did not peel the potato");
+    game::Machines* machine = game::Machines::instance.get();
+    if (machine && !machine->isKnifePlaced && !Carry("Knife", std::string(kBoard) + "/Knife Slot")) return false;
+    platform::SceneObject* board = Object(kBoard);
+    if (!board || !d_.Use(*board)) return false;
+    const auto cutFries = [&]() -> platform::SceneObject* {
+      for (game::Fries* f : d_.world().FindObjectsOfType<game::Fries>())
+        if (Targetable(*f->object()) &&
+            !f->object()->IsChildOf(d_.harness().FindIncludingHidden("Restaurant/Kitchen/Stations/Bowl")))
+          return f->object();
+      return nullptr;
+    };
+    if (!d_.StepUntil([&] { return cutFries() != nullptr; }, 6.0)) return d_.Fail("the cutting board cut no fries");
+    game::FriesRecipe* recipe = game::FriesRecipe::friesRecipe.get();
+    if (recipe && !recipe->isBowlPlaced && !Carry("Bowl", "Restaurant/Kitchen/Stations/Bowl Table/Bowl Table Slot"))
+      return false;
+    game::Fryer* fryer = game::Fryer::instance.get();
+    if (fryer && fryer->fryeState != game::FryerState::FryerON && !d_.Use(*fryer->object())) return false;
+    platform::SceneObject* fries = cutFries();
+    if (!fries || !PickUp(*fries)) return false;
+    if (platform::SceneObject* slot = Object("Fries Slot"); !slot || !PutOn(*slot)) return false;
+    if (!Carry("Bowl", "Bowl Fryer Slot")) return false;
+    // The fries plate waits on its slot for the basket.
+    if (!Carry("Fries Plate", "Restaurant/Kitchen/Stations/Fries Plate Slot")) return false;
+    game::Basket* basket = game::Basket::basket.get();
+    // Fried when the basket can be taken out again.
+    if (!d_.StepUntil([&] { return basket && basket->filledWithFries && Targetable(*basket->object()); }, 15.0))
+      return d_.Fail("the fryer fried nothing");
+    if (!Carry("Basket", "Restaurant/Kitchen/Stations/Basket Slot")) return false;
+    const auto ready = [&] {
+      for (const game::Plate* p : d_.world().FindObjectsOfType<game::Plate>())
+        if (p->isFriesPlate && p->readForServing) return true;
+      return false;
+    };
+    if (!d_.StepUntil(ready, 10.0)) return d_.Fail("the basket poured no fries onto the plate");
+    d_.Step(3);
+    return Serve(*customer, "Fries Plate", "Fries Plate Spot");
+  }
+
+  // The ready plate onto the serving tray, the tray to the customer's delivery spot.
+  bool Serve(game::Customer& customer, const std::string& plate, const std::string& spot) {
+    // The plate goes onto the tray on the kitchen's tray slot.
+    platform::SceneObject* traySlot = d_.harness().FindIncludingHidden("Service/Tray Slot");
+    const game::Indicator* slot = traySlot ? traySlot->GetComponent<game::Indicator>() : nullptr;
+    if (!slot) return false;
+    if (!slot->isOccupied) {
+      if (!d_.StepUntil(
+              [&] { return d_.harness().Find("Serving Tray") && Targetable(*d_.harness().Find("Serving Tray")); },
+              30.0))
+        return d_.Fail("the serving tray did not come back");
+      if (!Carry("Serving Tray", "Service/Tray Slot")) return false;
+    }
+    if (!Carry(plate, spot)) return false;
+    platform::SceneObject* tray = Object("Serving Tray");
+    if (!tray || !PickUp(*tray)) return false;
+    const std::string delivery = "Service/Counter Place " + std::to_string(customer.customerTrayId) + "/Delivery Spot";
+    platform::SceneObject* at = Object(delivery);
+    if (!at || !PutOn(*at)) return false;
+    milestone_("served " + customer.object()->name() + " its " + DishName(customer.orderItemIds.front()));
+    return true;
+  }
+
+  Driver& d_;
+  const std::function<void(const std::string&)>& milestone_;
+  const std::function<void(double, const std::string&)>& progress_;
+  ServiceResult result_;
+  std::vector<platform::ObjectRef<game::Customer>> served_;  // the ones the bot has served
+  int paid_ = 0;
+};
+
+}  // namespace
+
+ServiceResult ServeCustomers(Driver& driver, int customers, const std::function<void(const std::string&)>& milestone,
+                             const std::function<void(double, const std::string&)>& progress) {
+  if (customers <= 0) {
+    ServiceResult done;
+    done.reached = true;
+    return done;
+  }
+  return Waiter(driver, milestone, progress).Serve(customers);
+}
+
+}  // namespace runner

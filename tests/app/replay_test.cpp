@@ -1,0 +1,126 @@
+// Recording and replaying a run: a replay from a fresh save ends in the state the recorded run
+// ended in, and a recording that cannot be used is refused with the reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "fixtures/game/game_test_env.h"
+#include "platform/storage/data_dir.h"
+#include "runner/run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// Runs the game as the command line would, without the progress bar; returns the exit code and
+// what went to standard error.
+int RunQuiet(runner::RunOptions options, std::string* errors = nullptr) {
+  options.progress = false;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int code = runner::Run(options, out, err);
+  if (errors) {
+    std::rewind(err);
+    char buffer[512];
+    errors->clear();
+    while (std::fgets(buffer, sizeof buffer, err)) *errors += buffer;
+  }
+  std::fclose(out);
+  std::fclose(err);
+  return code;
+}
+
+TEST(ReplayTest, AReplayFromAFreshSaveEndsInTheRecordedRunsState) {
+  gametest::GameTestEnv env;
+  testsupport::TempDir files;
+  const auto script = files.path() / "walk.txt";
+  // Walking, turning, the tool panel, the store, the action button and the use control.
+  Write(script,
+        "play\nbuy RestaurantPaint 0 0\ngoto Restaurant/Walls/Wall 0\naction\n"
+        "tool Dustbin\ngoto Trash 5\naction\ntool waterShower\ngoto Stain 0\nuse-down\nwait 1\nuse-up\nwait 0.5\n");
+  runner::RunOptions recorded;
+  recorded.script = script.string();
+  recorded.seed = 42;
+  recorded.record = (files.path() / "walk.rec").string();
+  recorded.stateJson = (files.path() / "a.json").string();
+  ASSERT_EQ(RunQuiet(recorded), 0);
+
+  // A fresh save and fresh settings, as the recorded run had.
+  testsupport::TempDir freshSave, freshSettings;
+  platform::storage::SetDataDirectoryOverride(freshSave.path());
+  platform::storage::SetConfigDirectoryOverride(freshSettings.path());
+  runner::RunOptions replay;
+  replay.replay = recorded.record;
+  replay.stateJson = (files.path() / "b.json").string();
+  ASSERT_EQ(RunQuiet(replay), 0);
+
+  const json a = ReadJson(recorded.stateJson), b = ReadJson(replay.stateJson);
+  EXPECT_EQ(a["surfaces"]["wallsFinished"], 1);
+  EXPECT_EQ(a["trash"]["removed"], 1);
+  EXPECT_EQ(a["hand"], "waterShower");
+  EXPECT_EQ(a["seed"], 42);
+  EXPECT_EQ(a, b) << "recorded:\n" << a.dump(1) << "\nreplayed:\n" << b.dump(1);
+
+  // Again over the replayed save: the consent form has been answered, the recorded tap on it
+  // cannot be given, and the replay says it went another way instead of passing for the same run.
+  std::string errors;
+  EXPECT_EQ(RunQuiet(replay, &errors), 1);
+  EXPECT_NE(errors.find("the replay went another way"), std::string::npos) << errors;
+}
+
+TEST(ReplayTest, ARecordingThatCannotBeUsedIsRefusedWithTheReason) {
+  gametest::GameTestEnv env;
+  testsupport::TempDir files;
+  struct Case {
+    const char* what;
+    const char* text;  // none: no file
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, "cannot read"},
+      {"not JSON", "seed 1", "not a recording"},
+      {"no events", R"({"seed": 1, "frameTime": 0.0166, "frames": 3})", "field 'events'"},
+      {"a zero frame time", R"({"seed": 1, "frameTime": 0, "frames": 3, "events": []})", "field 'frameTime'"},
+      {"events out of order",
+       R"({"seed": 1, "frameTime": 0.0166, "frames": 9, "events": [[5, "press", "A"], [2, "press", "B"]]})",
+       "event 1: frame out of order"},
+      {"an unknown input", R"({"seed": 1, "frameTime": 0.0166, "frames": 9, "events": [[0, "jump", "A"]]})",
+       "event 0: unknown kind 'jump'"},
+      {"a move without axes", R"({"seed": 1, "frameTime": 0.0166, "frames": 9, "events": [[0, "move", "A"]]})",
+       "event 0: expected two numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = files.path() / (std::string(c.what) + ".rec");
+    if (c.text) Write(file, c.text);
+    runner::RunOptions options;
+    options.replay = file.string();
+    std::string errors;
+    EXPECT_EQ(RunQuiet(options, &errors), 2);
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+  }
+
+  // A sound recording played at another frame time would be another run.
+  const auto file = files.path() / "sound.rec";
+  Write(file, R"({"seed": 1, "frameTime": 0.0166, "frames": 3, "events": [[0, "scene", "MainMenu"]]})");
+  runner::RunOptions options;
+  options.replay = file.string();
+  options.frameTime = 0.02;
+  options.frameTimeGiven = true;
+  std::string errors;
+  EXPECT_EQ(RunQuiet(options, &errors), 2);
+  EXPECT_NE(errors.find("--frame-time cannot change it"), std::string::npos) << errors;
+}
+
+}  // namespace
