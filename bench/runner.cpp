@@ -48,6 +48,17 @@ class FreshSave {
   std::filesystem::path root_;
 };
 
+// The game from its main menu on a fresh save, driven by the runner's player inputs.
+struct FreshGame {
+  FreshGame() {
+    runner::UseGameScenes(driver);
+    driver.LoadScene("MainMenu");
+  }
+  FreshSave save;
+  platform::Harness harness;
+  runner::Driver driver{harness};
+};
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -64,11 +75,9 @@ void BM_StartToInteractiveMainMenu(benchmark::State& state) {
   Setup();
   int frames = 0;
   for (auto _ : state) {
-    FreshSave save;
-    platform::Harness harness;
-    runner::Driver driver(harness);
-    runner::UseGameScenes(driver);
-    driver.LoadScene("MainMenu");
+    FreshGame game;
+    platform::Harness& harness = game.harness;
+    runner::Driver& driver = game.driver;
     while (
         !(game::GameManager::instance && game::GameManager::instance->isDataLoaded && harness.IsShown("Menu/Play")) &&
         driver.frame() < 600)
@@ -87,11 +96,9 @@ void BM_AutoplayRenovation(benchmark::State& state) {
   double framesPerSecond = 0.0, gameSeconds = 0.0;
   bool reached = false;
   for (auto _ : state) {
-    FreshSave save;
-    platform::Harness harness;
-    runner::Driver driver(harness);
-    runner::UseGameScenes(driver);
-    driver.LoadScene("MainMenu");
+    FreshGame game;
+    platform::Harness& harness = game.harness;
+    runner::Driver& driver = game.driver;
     const auto start = std::chrono::steady_clock::now();
     const auto report = runner::RunAutoplay(
         driver, {.customers = 0}, [](const std::string&) {}, [](double, const std::string&) {});
@@ -115,11 +122,9 @@ void BM_ServiceFrameTick(benchmark::State& state) {
   std::size_t busiest = 0;
   bool reached = false;
   for (auto _ : state) {
-    FreshSave save;
-    platform::Harness harness;
-    runner::Driver driver(harness);
-    runner::UseGameScenes(driver);
-    driver.LoadScene("MainMenu");
+    FreshGame game;
+    platform::Harness& harness = game.harness;
+    runner::Driver& driver = game.driver;
     driver.onFrame = [&] {
       const auto* customers = game::CustomerManager::instance.get();
       if (!customers || !customers->canSpawnCustomers) return;

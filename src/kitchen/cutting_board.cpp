@@ -22,7 +22,6 @@ bool PlateHolds(BurgerPlateState state) {
   return plate && plate->burgerPlateState == state;
 }
 
-bool SoundOn() { return SoundController::instance && SoundController::instance->isMusicOn; }
 
 }  // namespace
 
@@ -112,16 +111,7 @@ void knife::OnIntract() {
 void knife::ProcessingKnife() { StartRoutine(cuttingAnimation()); }
 
 platform::Routine knife::cuttingAnimation() {
-  if (knifeCuttingSound && SoundOn()) knifeCuttingSound->Play();
-  kitchen::SetColliderEnabled(object(), false);
-  kitchen::SetAnimatorEnabled(object(), true);
-  co_await platform::Seconds{2.0f};
-  kitchen::SetAnimatorEnabled(object(), false);
-  if (Indicator* slot = kitchen::ItemSlot(*this, currentIndicator)) {
-    slot->ResetIndicator(object());
-    kitchen::SetColliderEnabled(slot->object(), true);
-    kitchen::SetRendererEnabled(slot->object(), true);
-  }
+  co_await kitchen::ToolStroke(*this, knifeCuttingSound.get());
   if (knifeCuttingSound) knifeCuttingSound->Stop();
   ResetPosition();
   RemoveKnifeCuttingBoard();

@@ -12,6 +12,7 @@
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
 #include "store/kitchen_inventory.h"
+#include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
 namespace game::kitchen {
@@ -62,6 +63,21 @@ void SetRendererEnabled(platform::SceneObject* object, bool enabled) {
 void SetAnimatorEnabled(platform::SceneObject* object, bool enabled) {
   if (!object) return;
   if (auto* animator = object->GetComponent<platform::Animator>()) animator->SetEnabled(enabled);
+}
+
+bool SoundOn() { return SoundController::instance && SoundController::instance->isMusicOn; }
+
+platform::Routine ToolStroke(InteractableObjects& tool, platform::AudioSource* sound) {
+  if (sound && SoundOn()) sound->Play();
+  SetColliderEnabled(tool.object(), false);
+  SetAnimatorEnabled(tool.object(), true);
+  co_await platform::Seconds{2.0f};
+  SetAnimatorEnabled(tool.object(), false);
+  if (Indicator* slot = ItemSlot(tool, tool.currentIndicator)) {
+    slot->ResetIndicator(tool.object());
+    SetColliderEnabled(slot->object(), true);
+    SetRendererEnabled(slot->object(), true);
+  }
 }
 
 void SetChildActive(platform::SceneObject* object, int index, bool active) {

@@ -3,7 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "platform/audio/audio_source.h"
 #include "platform/scene/object.h"
+#include "platform/scene/routine.h"
 #include "platform/scene/scene_object.h"
 #include "player/interactable_objects.h"
 #include "player/placable_item.h"
@@ -31,6 +33,8 @@ bool KitchenComplete();
 // The stove has been switched on.
 bool StoveOn();
 void ShowInstruction(std::string_view text);
+// The player has the game's sound on.
+bool SoundOn();
 
 Indicator* SlotOf(const platform::ObjectRef<platform::SceneObject>& slot);
 // The item's slot at `index`, or none.
@@ -41,6 +45,11 @@ void SetColliderEnabled(platform::SceneObject* object, bool enabled);
 void SetRendererEnabled(platform::SceneObject* object, bool enabled);
 void SetAnimatorEnabled(platform::SceneObject* object, bool enabled);
 void SetChildActive(platform::SceneObject* object, int index, bool active);
+
+// A tool's working stroke where it lies (the knife on the board, the peeler on the potato): its
+// sound, its collider off and its animator on for two seconds, then the slot it lies on freed and
+// shown again. The sound is left playing for the caller to stop.
+platform::Routine ToolStroke(InteractableObjects& tool, platform::AudioSource* sound);
 
 // Makes the item the held item and brings it into the hands.
 void TakeIntoHands(InteractableObjects& item);

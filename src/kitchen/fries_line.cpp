@@ -17,7 +17,6 @@ namespace {
 
 FriesRecipe* Recipe() { return FriesRecipe::friesRecipe.get(); }
 
-bool SoundOn() { return SoundController::instance && SoundController::instance->isMusicOn; }
 
 platform::SceneObject* Grandchild(platform::SceneObject* object, int child, int grandchild) {
   platform::SceneObject* c = object ? object->GetChild(child) : nullptr;
@@ -108,16 +107,7 @@ void Peeler::OnIntract() {
 void Peeler::ProcessingPeeler() { StartRoutine(cuttingAnimation()); }
 
 platform::Routine Peeler::cuttingAnimation() {
-  if (peelerSound && SoundOn()) peelerSound->Play();
-  kitchen::SetAnimatorEnabled(object(), true);
-  kitchen::SetColliderEnabled(object(), false);
-  co_await platform::Seconds{2.0f};
-  kitchen::SetAnimatorEnabled(object(), false);
-  if (Indicator* slot = kitchen::ItemSlot(*this, currentIndicator)) {
-    slot->ResetIndicator(object());
-    kitchen::SetColliderEnabled(slot->object(), true);
-    kitchen::SetRendererEnabled(slot->object(), true);
-  }
+  co_await kitchen::ToolStroke(*this, peelerSound.get());
   if (FriesRecipe* recipe = Recipe(); recipe && recipe->ptato) {
     recipe->ptato->SetActive(true);
     if (auto* renderer = recipe->ptato->GetComponent<platform::MeshRenderer>(); renderer && recipe->peeledPtatoMaterial)
@@ -276,7 +266,7 @@ void Basket::StartCooking() { StartRoutine(FryFries()); }
 
 platform::Routine Basket::FryFries() {
   GameManager::CallAnalyticsEvent("Fry_Fries");
-  if (fryerSound && SoundOn()) fryerSound->Play();
+  if (fryerSound && kitchen::SoundOn()) fryerSound->Play();
   co_await platform::Seconds{fryingTime};
   SetActive(Grandchild(object(), 0, 0), false);
   SetActive(Grandchild(object(), 0, 1), true);

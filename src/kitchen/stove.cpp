@@ -16,7 +16,6 @@ namespace {
 
 BurgerRecipe* Recipe() { return BurgerRecipe::burgerRecipe.get(); }
 
-bool SoundOn() { return SoundController::instance && SoundController::instance->isMusicOn; }
 
 BurgerPlateState PlateState() {
   const BurgerRecipe* recipe = Recipe();
@@ -55,7 +54,7 @@ void Stove::OnIntract() {
     renderer->SetMaterial(0, stoveBurnColor);
   if (smokeParticalSystem)
     if (auto* smoke = smokeParticalSystem->GetComponent<platform::ParticleSystem>()) smoke->Play();
-  if (SoundOn() && stoveSound) stoveSound->Play();
+  if (kitchen::SoundOn() && stoveSound) stoveSound->Play();
 }
 
 void Stove::StartBeefCooking() {
