@@ -24,12 +24,6 @@ using platform::ads::FillBehaviour;
 using platform::ads::LocalAdNetwork;
 using platform::ads::Network;
 
-platform::Harness::Options Frames(float seconds) {
-  platform::Harness::Options o;
-  o.frameSeconds = seconds;
-  return o;
-}
-
 // Every answer a request got.
 struct Answers {
   std::vector<std::string> success;
@@ -42,9 +36,24 @@ struct Answers {
   }
 };
 
+// The persistent ads object as the menu scene has it, put into a world of its own; returns its
+// manager. The previous test's single instance is forgotten first. Without a delay given, the
+// manager keeps its own interstitial pacing.
+AdsMediationManager* AdoptAdsObject(platform::World& world, std::optional<float> interstitialAdDelay = std::nullopt) {
+  auto tree = world.CreateDetached("Ads");
+  AdsMediationManager* m = tree->AddComponent<AdsMediationManager>();
+  if (interstitialAdDelay) m->interstitialAdDelay = *interstitialAdDelay;
+  tree->AddComponent<platform::ads::ConsentController>();
+  tree->AddComponent<DirectAdsController>();
+  tree->AddComponent<MediationAdsController>();
+  AdsMediationManager::instance = nullptr;
+  world.Adopt(std::move(tree));
+  return m;
+}
+
 class AdsTest : public ::testing::Test {
  protected:
-  explicit AdsTest(float frameSeconds = 0.1f) : harness(Frames(frameSeconds)) {
+  explicit AdsTest(float frameSeconds = 0.1f) : harness(platform::Harness::Options::AtFrameTime(frameSeconds)) {
     net().script().initSeconds = 0.2f;
     net().script().loadSeconds = 0.5f;
     net().script().advertSeconds = 3.0f;
@@ -55,13 +64,7 @@ class AdsTest : public ::testing::Test {
 
   // The persistent ads object as the menu scene has it; consent is settled as it is created.
   void StartAds(float interstitialAdDelay = 0.0f) {
-    platform::World& world = harness.world();
-    auto tree = world.CreateDetached("Ads");
-    tree->AddComponent<AdsMediationManager>()->interstitialAdDelay = interstitialAdDelay;
-    tree->AddComponent<platform::ads::ConsentController>();
-    tree->AddComponent<DirectAdsController>();
-    tree->AddComponent<MediationAdsController>();
-    world.Adopt(std::move(tree));
+    AdoptAdsObject(harness.world(), interstitialAdDelay);
     manager = AdsMediationManager::instance.get();
     ASSERT_TRUE(manager);
   }
@@ -183,19 +186,12 @@ TEST_F(AdsTest, RewardedVideosComeFromTheDirectNetworkAndInterstitialsFromTheMed
   harness.StepSeconds(2.0f);
 
   // Each falls back to the other network when its first choice has nothing.
-  platform::Harness other(Frames(0.1f));
+  platform::Harness other(platform::Harness::Options::AtFrameTime(0.1f));
   LocalAdNetwork& n = LocalAdNetwork::Of(other.world());
   n.script() = net().script();
   n.script().Set(Network::Mediation, AdKind::Interstitial, FillBehaviour::NoFill);
   n.script().Set(Network::Direct, AdKind::Rewarded, FillBehaviour::NoFill);
-  auto tree = other.world().CreateDetached("Ads");
-  AdsMediationManager* m = tree->AddComponent<AdsMediationManager>();
-  m->interstitialAdDelay = 0.0f;
-  tree->AddComponent<platform::ads::ConsentController>();
-  tree->AddComponent<DirectAdsController>();
-  tree->AddComponent<MediationAdsController>();
-  AdsMediationManager::instance = nullptr;
-  other.world().Adopt(std::move(tree));
+  AdsMediationManager* m = AdoptAdsObject(other.world(), 0.0f);
   other.StepSeconds(3.0f);
   m->ShowInterstitial();
   other.Step();
@@ -244,20 +240,14 @@ TEST_F(AdsTest, EachRewardedVideoGetsExactlyOneAnswer) {
        "Failed To display Rewarded Ad!"},
   };
   for (const Case& c : cases) {
-    platform::Harness h(Frames(0.1f));
+    platform::Harness h(platform::Harness::Options::AtFrameTime(0.1f));
     LocalAdNetwork& n = LocalAdNetwork::Of(h.world());
     n.script() = net().script();
     n.script().rewardDelaySeconds = c.rewardDelaySeconds;
     const Network other = c.network == Network::Direct ? Network::Mediation : Network::Direct;
     n.script().Set(other, AdKind::Rewarded, FillBehaviour::NoFill);
     n.script().Set(c.network, AdKind::Rewarded, c.fill);
-    auto tree = h.world().CreateDetached("Ads");
-    AdsMediationManager* m = tree->AddComponent<AdsMediationManager>();
-    tree->AddComponent<platform::ads::ConsentController>();
-    tree->AddComponent<DirectAdsController>();
-    tree->AddComponent<MediationAdsController>();
-    AdsMediationManager::instance = nullptr;
-    h.world().Adopt(std::move(tree));
+    AdsMediationManager* m = AdoptAdsObject(h.world());
     h.StepSeconds(2.0f);
 
     Answers answers;
@@ -280,18 +270,12 @@ TEST_F(AdsTest, EachRewardedVideoGetsExactlyOneAnswer) {
 
 TEST_F(AdsTest, ConsentDeclinedStartsNeitherNetworkAndGrantedStartsBoth) {
   for (const bool agree : {false, true}) {
-    platform::Harness h(Frames(0.1f));
+    platform::Harness h(platform::Harness::Options::AtFrameTime(0.1f));
     LocalAdNetwork& n = LocalAdNetwork::Of(h.world());
     n.script() = net().script();
     n.script().consent = platform::ads::ConsentScript::Ask;
     platform::storage::Settings::Shared().DeleteKey(platform::ads::kConsentSettingKey);
-    auto tree = h.world().CreateDetached("Ads");
-    AdsMediationManager* m = tree->AddComponent<AdsMediationManager>();
-    tree->AddComponent<platform::ads::ConsentController>();
-    tree->AddComponent<DirectAdsController>();
-    tree->AddComponent<MediationAdsController>();
-    AdsMediationManager::instance = nullptr;
-    h.world().Adopt(std::move(tree));
+    AdsMediationManager* m = AdoptAdsObject(h.world());
     h.StepSeconds(1.0f);
     EXPECT_TRUE(n.loads().empty());
     ASSERT_TRUE(h.PressButton(agree ? "Allow Adverts" : "Decline Adverts"));

@@ -30,12 +30,6 @@ using platform::ads::FillBehaviour;
 using platform::ads::LocalAdNetwork;
 using platform::ads::Network;
 
-platform::Harness::Options Frames() {
-  platform::Harness::Options o;
-  o.frameSeconds = 0.1f;
-  return o;
-}
-
 int Shown(const std::vector<platform::ObjectRef<platform::SceneObject>>& objects) {
   int n = 0;
   for (const auto& o : objects) n += o && o->activeSelf() ? 1 : 0;
@@ -125,7 +119,7 @@ class RvShortcutTest : public ::testing::Test {
   LocalAdNetwork& net() { return LocalAdNetwork::Of(world()); }
 
   gametest::GameTestEnv env;
-  platform::Harness harness{Frames()};
+  platform::Harness harness{platform::Harness::Options::AtFrameTime(0.1f)};
   platform::Collider* player = nullptr;
 };
 

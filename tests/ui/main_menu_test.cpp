@@ -20,12 +20,6 @@ using platform::ads::AdKind;
 using platform::ads::FillBehaviour;
 using platform::ads::LocalAdNetwork;
 
-platform::Harness::Options Frames() {
-  platform::Harness::Options o;
-  o.frameSeconds = 0.1f;
-  return o;
-}
-
 class MainMenuTest : public ::testing::Test {
  protected:
   void Open() {
@@ -44,7 +38,7 @@ class MainMenuTest : public ::testing::Test {
   LocalAdNetwork& net() { return LocalAdNetwork::Of(world()); }
 
   gametest::GameTestEnv env;
-  platform::Harness harness{Frames()};
+  platform::Harness harness{platform::Harness::Options::AtFrameTime(0.1f)};
 };
 
 TEST_F(MainMenuTest, AWatchedVideoAddsFiftyCashAndAnEarlyCloseNothing) {

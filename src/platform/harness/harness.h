@@ -35,6 +35,13 @@ class Harness {
     float frameSeconds = 1.0f / 60.0f;
     glm::vec2 screenSize = kHeadlessScreenSize;
     std::filesystem::path resourceRoot;  // empty: the world's default
+
+    // The defaults with another fixed frame time.
+    static Options AtFrameTime(float seconds) {
+      Options o;
+      o.frameSeconds = seconds;
+      return o;
+    }
   };
 
   Harness();

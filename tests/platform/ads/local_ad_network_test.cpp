@@ -28,14 +28,7 @@ class LocalAdNetworkTest : public ::testing::Test {
   LocalAdNetwork& network() { return LocalAdNetwork::Of(harness.world()); }
 
   testsupport::TempDir config;
-  platform::Harness harness{Options()};
-
- public:
-  static platform::Harness::Options Options() {
-    platform::Harness::Options o;
-    o.frameSeconds = 0.1f;
-    return o;
-  }
+  platform::Harness harness{platform::Harness::Options::AtFrameTime(0.1f)};
 };
 
 TEST(NetworkScriptTest, ScriptTextsSetWhatTheyName) {
@@ -95,7 +88,7 @@ TEST_F(LocalAdNetworkTest, LoadsAnswerAfterTheirDelayAsScripted) {
   };
   for (const Case c : {Case{FillBehaviour::Fill, true, 0.5f}, Case{FillBehaviour::NoFill, false, 0.5f},
                        Case{FillBehaviour::FailLoad, false, 0.5f}, Case{FillBehaviour::SlowLoad, true, 4.0f}}) {
-    platform::Harness h{LocalAdNetworkTest::Options()};
+    platform::Harness h{platform::Harness::Options::AtFrameTime(0.1f)};
     LocalAdNetwork& n = LocalAdNetwork::Of(h.world());
     n.script().initSeconds = 0.0f;
     n.script().loadSeconds = 0.5f;
