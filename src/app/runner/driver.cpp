@@ -9,7 +9,6 @@
 
 #include "core/catalogue.h"
 #include "core/game_manager.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/input/input_state.h"
@@ -67,10 +66,6 @@ void Driver::Step(int frames) {
     lastTick_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++frame_;
     payments_.Update(world());
-    // Headless, the silent audio backend keeps every sound event for tests to read; nothing here
-    // reads them, and a long run would keep them all.
-    if (frame_ % 600 == 0)
-      if (platform::SilentAudioBackend* audio = harness_.audio()) audio->Clear();
     recording_.frames = frame_;
     if (declineOffers_) DeclineOffer();
     if (onFrame) onFrame();
