@@ -1,5 +1,6 @@
 #include "persistence/player_data.h"
 
+#include "persistence/save_service.h"
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
@@ -18,6 +19,7 @@ constexpr const char* kPurchasesItem = "PurchasedItems";
 void PlayerData::Awake() {
   if (!platform::ClaimSingleInstance(this, instance)) return;
   if (object()) world().DontDestroyOnLoad(object());
+  EnsureSaveService(world());
 }
 
 void PlayerData::OnApplicationPause(bool paused) {

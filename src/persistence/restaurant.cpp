@@ -48,6 +48,13 @@ void Restaurant::SaveRestaurantData() {
   map.Add(kKitchenEquipment, *placedKitchenEquipments);
   SerializationManager::Save(kRestaurantDirectory, kRestaurantDataItem, map);
   SerializationManager::Save(kRestaurantDirectory, kRestaurantPropsItem, *restaurantProps);
+  changed_ = false;
+}
+
+void Restaurant::SaveIfChanged(double now) {
+  if (!changed_ || now - lastSave_ < kSaveInterval) return;
+  lastSave_ = now;
+  SaveRestaurantData();
 }
 
 void Restaurant::LoadRestaurantData() {

@@ -47,8 +47,9 @@ struct PurchasedGroceryItem {
 };
 
 // One restaurant: its authored layout (slots, surfaces, trash and stains, shortcut triggers) and
-// the saved state of what has been done to it. The saved half lives in two files and is written
-// only when the app is paused or loses focus (through the restaurant's manager).
+// the saved state of what has been done to it. The saved half lives in two files, written a
+// moment after it changes (MarkChanged, then SaveIfChanged from the manager's LateUpdate) and
+// when the app is paused or loses focus.
 class Restaurant {
  public:
   // --- Layout, set by the scene's author ---
@@ -85,6 +86,16 @@ class Restaurant {
   // still absent (the first frames of the scene) it writes nothing, so the files on disk are never
   // replaced by a half-loaded restaurant.
   void SaveRestaurantData();
+
+  // A saved field changed (a finish, a placement, trash or a stain cleared, grocery stock, the
+  // day opened).
+  void MarkChanged() { changed_ = true; }
+  bool hasUnsavedChanges() const { return changed_; }
+  // Saves when something changed and the last save is at least kSaveInterval old (`now`: the
+  // world's unscaled clock, in seconds), so a burst of changes (a stain washed every few frames, a crate of
+  // groceries) is one write and a change is on its way to the disk within kSaveInterval.
+  static constexpr double kSaveInterval = 0.25;
+  void SaveIfChanged(double now);
   // Fills the five lists from RestaurantData.meta, or with -1 entries as on a first run. A saved
   // list is matched to the layout: a missing key gives a fresh list, a list longer than its
   // layout array is cut to it and a shorter one is padded with -1.
@@ -105,6 +116,8 @@ class Restaurant {
 
  private:
   std::unordered_map<std::int32_t, platform::ObjectRef<platform::SceneObject>> objectsById_;
+  bool changed_ = false;
+  double lastSave_ = -kSaveInterval;
 };
 
 // The file names of the restaurant's saved state.

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 
 namespace game {
 namespace {
@@ -22,6 +23,25 @@ void KeepDamagedCopy(const std::filesystem::path& path, std::span<const std::uin
   if (platform::storage::WriteFileAtomically(copy, bytes)) {
     platform::log::Warn("kept a copy of the damaged save file at " + copy.string());
   }
+}
+
+// The order in which save files handed over together reach the disk (the writer's rank, lowest
+// first). A kill can land between any two writes, and the player must never end up with less
+// than they paid for, so every file that records what the player got is written before the
+// profile that records what they paid:
+//   purchases first: an item bought in the store is on disk before the cash it cost;
+//   then the restaurant record (finishes, placed furniture and equipment): a placement is never
+//     on disk without its purchase, since purchases are written earlier or in the same round;
+//   then the restaurant's props (trash and stains cleared, grocery stock): groceries bought are
+//     on disk before their price is;
+//   the profile (cash, level, experience) last.
+// A pair torn by a kill thus errs on the player's side: at worst an item or groceries without
+// their price, or a placement not yet recorded (the bought item then waits in the store).
+int SaveRank(std::string_view directoryName, std::string_view itemName) {
+  if (directoryName == "Categories") return 0;
+  if (directoryName == "RestaurantData") return itemName == "RestaurantData" ? 1 : 2;
+  if (directoryName == "pl") return 3;
+  return 2;
 }
 
 }  // namespace
@@ -45,12 +65,21 @@ bool SerializationManager::Save(std::string_view directoryName, std::string_view
     platform::log::Error("could not encode " + path.string() + ": " + stream.error);
     return false;
   }
-  // WriteFileAtomically creates the directory when it is missing and reports its own failures.
-  return platform::storage::WriteFileAtomically(path, stream.bytes);
+  // The writer creates the directory when it is missing, and logs and retries its own failures.
+  platform::storage::SaveWriter::Shared().Stage(path, std::move(stream.bytes), SaveRank(directoryName, itemName));
+  return true;
+}
+
+void SerializationManager::CommitSaves() { platform::storage::SaveWriter::Shared().Commit(); }
+
+bool SerializationManager::FlushSaves(std::chrono::milliseconds timeout) {
+  return platform::storage::SaveWriter::Shared().Flush(timeout);
 }
 
 std::optional<SavedObject> SerializationManager::Load(std::string_view directoryName, std::string_view itemName) {
   const auto path = FilePath(directoryName, itemName);
+  // Read-your-writes: bytes of this file that are still on their way land first.
+  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->FlushFile(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
 

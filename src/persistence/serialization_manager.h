@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,16 +26,25 @@ struct Texture2D {
 //
 // Unlike a plain create-truncate-write, every save replaces its file atomically (temporary file,
 // then rename), so a save that is cut short leaves the previous file whole instead of a truncated
-// one that would load as damaged and reset the player's progress.
+// one that would load as damaged and reset the player's progress. Saves leave the game thread:
+// Save encodes the record and stages its bytes with the background writer
+// (platform::storage::SaveWriter); the save service hands the frame's saves over at the end of
+// every frame and waits for them on a pause or a loss of focus. Files handed over together are
+// written in an order that keeps a torn set on the player's side (see SaveRank).
 class SerializationManager {
  public:
   static std::filesystem::path FilePath(std::string_view directoryName, std::string_view itemName);
 
-  // Writes `saveData` and everything it references; false when the file could not be written
-  // (the previous file, if any, is then untouched).
+  // Encodes `saveData` and everything it references and stages the bytes for the background
+  // writer; false when the record could not be encoded. Newer bytes of the same file replace
+  // staged ones, so several saves in one frame cost one write.
   static bool Save(std::string_view directoryName, std::string_view itemName, const SavedObject& saveData);
+  // Hands everything staged over to the writer (returns at once).
+  static void CommitSaves();
+  // Hands everything over and waits (bounded) until it is on disk; true when nothing is left.
+  static bool FlushSaves(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
-  // The root record of the file, or none: silently when the file is missing; with the diagnostic
+  // The root record of the file (after any bytes of it still on their way are written), or none: silently when the file is missing; with the diagnostic
   // line "Failed to load Data" and a warning naming the file when it is unreadable or damaged. A
   // damaged file is first copied aside to "<item>.meta.damaged" so that the next save, which
   // replaces it, does not destroy what is left of the player's progress.

@@ -11,6 +11,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "customers/customer_manager.h"
+#include "persistence/save_service.h"
 #include "platform/log/log.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
@@ -76,6 +77,7 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
   // The routine runs on the gameplay controller; stop if this restaurant goes first.
   const platform::ObjectRef<RestaurantManager> self(this);
   Restaurant& r = restaurantData;
+  EnsureSaveService(world());
 
   // 1. A fresh task list.
   taskManager.emplace();
@@ -288,10 +290,15 @@ void RestaurantManager::AllKitchenEquipmentPlaced() {
   }
 }
 
+void RestaurantManager::LateUpdate() { restaurantData.SaveIfChanged(world().clock().unscaledTime); }
+
 bool RestaurantManager::OpenRestaurant() {
   if (!taskManager) return false;
   const bool ready = taskManager->AreAllTasksCompleted();
-  if (ready) taskManager->OnUpdateTask(dayStartIndex);
+  if (ready) {
+    taskManager->OnUpdateTask(dayStartIndex);
+    restaurantData.MarkChanged();
+  }
   return ready;
 }
 
@@ -339,10 +346,17 @@ void RestaurantManager::AddInPaintCeilsCounter() {
   UpdateTask(ceilingTaskIndex);
 }
 
-void RestaurantManager::UpdateWallTexture(int _objectId, int _itemId) { SetSaved(restaurantData.wallIndexes, _objectId, _itemId); }
-void RestaurantManager::UpdateFloorTexture(int _objectId, int _itemId) { SetSaved(restaurantData.floorIndexes, _objectId, _itemId); }
+void RestaurantManager::UpdateWallTexture(int _objectId, int _itemId) {
+  SetSaved(restaurantData.wallIndexes, _objectId, _itemId);
+  restaurantData.MarkChanged();
+}
+void RestaurantManager::UpdateFloorTexture(int _objectId, int _itemId) {
+  SetSaved(restaurantData.floorIndexes, _objectId, _itemId);
+  restaurantData.MarkChanged();
+}
 void RestaurantManager::UpdateCeilingTexture(int _objectId, int _itemId) {
   SetSaved(restaurantData.ceilingIndexes, _objectId, _itemId);
+  restaurantData.MarkChanged();
 }
 
 std::int32_t RestaurantManager::SavedTrashCleanCount() const {
@@ -366,6 +380,7 @@ bool RestaurantManager::OnStainInitialized() {
 
 void RestaurantManager::OnRemoveTrash() {
   if (restaurantData.restaurantProps) ++restaurantData.restaurantProps->trashCleanCount;
+  restaurantData.MarkChanged();
   ++reqTrashCountRv;
   if (trashPercentage == static_cast<float>(reqTrashCountRv)) ReqForTrashRv();
   UpdateTask(trashTaskIndex);
@@ -373,6 +388,7 @@ void RestaurantManager::OnRemoveTrash() {
 
 void RestaurantManager::OnRemoveStain() {
   if (restaurantData.restaurantProps) ++restaurantData.restaurantProps->stainsCleanCount;
+  restaurantData.MarkChanged();
   ++reqStainsCountRv;
   if (stainsPercentage == static_cast<float>(reqStainsCountRv)) ReqForStainsRv();
   UpdateTask(stainTaskIndex);

@@ -22,7 +22,7 @@ struct ItemData;
 
 // The behaviour of the gameplay scene's restaurant: rebuilding it from the save at start-up,
 // its progress counters and task indexes, opening for the day, the shortcut thresholds and
-// saving when the app is paused or loses focus.
+// saving: a moment after the saved state changes, and when the app is paused or loses focus.
 class RestaurantManager : public platform::Component {
  public:
   // At most this many saved surfaces or slots are restored in one frame.
@@ -86,6 +86,8 @@ class RestaurantManager : public platform::Component {
   // --- Opening and saving ---
   bool OpenRestaurant();
   void SaveRestaurantData() { restaurantData.SaveRestaurantData(); }
+  // Writes what changed this frame, at most every Restaurant::kSaveInterval.
+  void LateUpdate() override;
   void OnApplicationPause(bool paused) override { restaurantData.OnApplicationPause(paused); }
   void OnApplicationFocus(bool focused) override { restaurantData.OnApplicationFocus(focused); }
 

@@ -99,6 +99,7 @@ void RestaurantManager::OnPlaceItem(int slot, const ItemData& item) {
       return;
     }
     r.placedItemIndexes->itemIds.Set(static_cast<std::size_t>(slot), item.itemID);
+    r.MarkChanged();
     DisablePlacedItemIndicators();
   } else if (item.mainCatID == CategoryName::KitchenEquipment) {
     if (slot < 0 || slot >= EntryCount(r.placedKitchenEquipments)) {
@@ -106,6 +107,7 @@ void RestaurantManager::OnPlaceItem(int slot, const ItemData& item) {
       return;
     }
     r.placedKitchenEquipments->itemIds.Set(static_cast<std::size_t>(slot), item.itemID);
+    r.MarkChanged();
     DisableKitchenEquipmentIndicators();
   }
 }
@@ -116,7 +118,10 @@ void RestaurantManager::DisableKitchenEquipmentIndicators() { HideSlots(restaura
 
 void RestaurantManager::RemovePlacedItem(int slot) {
   std::optional<RestaurantPlacedItems>& list = restaurantData.placedItemIndexes;
-  if (slot >= 0 && slot < EntryCount(list)) list->itemIds.Set(static_cast<std::size_t>(slot), -1);
+  if (slot >= 0 && slot < EntryCount(list)) {
+    list->itemIds.Set(static_cast<std::size_t>(slot), -1);
+    restaurantData.MarkChanged();
+  }
 }
 
 void RestaurantManager::OnAddGrocery(std::int32_t itemId, std::int32_t amount) {
@@ -129,6 +134,7 @@ void RestaurantManager::OnAddGrocery(std::int32_t itemId, std::int32_t amount) {
     *count += amount;
   else
     stock.Add(itemId, amount);
+  restaurantData.MarkChanged();
 }
 
 std::int32_t RestaurantManager::GetGroceryItemValue(std::int32_t itemId) const {
@@ -145,6 +151,7 @@ void RestaurantManager::ReduceGroceryItemValue(std::int32_t itemId, std::int32_t
   platform::log::Diag("Total Amount in Grocery of itemID " + std::to_string(itemId) + " is " + std::to_string(amount));
   *count -= amount;
   if (*count <= 0) stock.Remove(itemId);
+  restaurantData.MarkChanged();
 }
 
 }  // namespace game

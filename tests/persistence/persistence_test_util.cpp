@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/save_writer.h"
 
 namespace persistence_test {
 
@@ -29,6 +30,8 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  // Bytes of this file still on their way through the save writer would land over these.
+  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
 #include "persistence/serialization_manager.h"
 #include "persistence_test_util.h"
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/save_writer.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -34,6 +39,7 @@ TEST(SerializationManagerTest, AMissingFileLoadsAsNoneWithoutALogLine) {
 TEST(SerializationManagerTest, SaveCreatesTheDirectoryAndLoadReadsTheRecordBack) {
   ScopedDataDir data;
   ASSERT_TRUE(SerializationManager::Save("pl", "pldata", Profile(725)));
+  ASSERT_TRUE(SerializationManager::FlushSaves());
   EXPECT_TRUE(std::filesystem::exists(data / "pl" / "pldata.meta"));
   auto loaded = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
   ASSERT_TRUE(loaded);
@@ -67,22 +73,36 @@ TEST(SerializationManagerTest, ARecordOfAnotherKindIsTreatedAsDamage) {
   EXPECT_TRUE(log.contains("holds a purchases record"));
 }
 
-// A save cut short between writing the new bytes and replacing the file leaves the old file whole.
-TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWhole) {
+// A write cut short between writing the new bytes and replacing the file leaves the old file
+// whole, leaves no temporary file, is reported with the file's name, and is tried again.
+TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsTriedAgain) {
   ScopedDataDir data;
   ASSERT_TRUE(SerializationManager::Save("pl", "pldata", Profile(1000)));
   const auto before = FileBytes(data / "pl" / "pldata.meta");
+  auto& writer = platform::storage::SaveWriter::Shared();
+  writer.SetRetryDelayForTesting(std::chrono::milliseconds(20));
 
-  platform::storage::SetBeforeRenameHookForTesting([](const std::filesystem::path&) { return false; });
+  std::atomic<int> interrupted{0};
+  platform::storage::SetBeforeRenameHookForTesting([&](const std::filesystem::path&) {
+    ++interrupted;
+    return false;
+  });
   platform::log::ScopedCapture log;
-  EXPECT_FALSE(SerializationManager::Save("pl", "pldata", Profile(5)));
-  platform::storage::SetBeforeRenameHookForTesting(nullptr);
-
-  EXPECT_EQ(FileBytes(data / "pl" / "pldata.meta"), before);
-  EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 1000);
+  EXPECT_TRUE(SerializationManager::Save("pl", "pldata", Profile(5)));
+  EXPECT_FALSE(SerializationManager::FlushSaves(std::chrono::milliseconds(100)));
+  EXPECT_GE(interrupted.load(), 2) << "the failed write was not tried again";
+  EXPECT_TRUE(log.contains("could not save " + (data / "pl" / "pldata.meta").string()));
+  // Read straight from the disk: ReadFileBytes would wait for the pending write.
+  std::ifstream in(data / "pl" / "pldata.meta", std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), before);
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data / "pl")) ++files;
   EXPECT_EQ(files, 1u) << "the temporary file was left behind";
+
+  platform::storage::SetBeforeRenameHookForTesting(nullptr);
+  EXPECT_TRUE(SerializationManager::FlushSaves());
+  EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 5);
+  writer.SetRetryDelayForTesting(platform::storage::SaveWriter::kRetryDelay);
 }
 
 void AppendBytes(void* context, void* data, int size) {

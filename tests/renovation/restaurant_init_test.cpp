@@ -51,6 +51,7 @@ void SaveProps(int trash, int stains) {
   props.trashCleanCount = trash;
   props.stainsCleanCount = stains;
   ASSERT_TRUE(SerializationManager::Save(kRestaurantDirectory, kRestaurantPropsItem, props));
+  ASSERT_TRUE(SerializationManager::FlushSaves());
 }
 
 int PaintedWalls(const RestaurantManager& r) {

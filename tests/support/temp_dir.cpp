@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/storage/save_writer.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -17,7 +19,16 @@ TempDir::TempDir() {
   path_ = pattern;
 }
 
+namespace {
+// Saves go through the background writer: a test that reads, writes or removes files first lets
+// what is on its way land, as a later run of the game would find it.
+void SettleSaves() {
+  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
+}
+}  // namespace
+
 TempDir::~TempDir() {
+  SettleSaves();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
@@ -40,6 +51,7 @@ ScopedEnv::~ScopedEnv() {
 }
 
 void WriteTextFile(const std::filesystem::path& path, std::string_view text) {
+  SettleSaves();
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -47,6 +59,7 @@ void WriteTextFile(const std::filesystem::path& path, std::string_view text) {
 }
 
 std::string ReadTextFile(const std::filesystem::path& path) {
+  SettleSaves();
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -1,6 +1,7 @@
 #include "platform/log/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform::log {
 namespace {
@@ -12,12 +13,21 @@ void DefaultSink(Level level, std::string_view line) {
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 
+// Both live for the whole program (never destroyed): the save writer's thread may still report a
+// failed write while the program's statics are being torn down.
 Sink& CurrentSink() {
-  static Sink sink = DefaultSink;
-  return sink;
+  static Sink* sink = new Sink(DefaultSink);
+  return *sink;
+}
+
+// Lines come from the game thread and from the save writer's; one at a time.
+std::recursive_mutex& SinkMutex() {
+  static auto* mutex = new std::recursive_mutex;
+  return *mutex;
 }
 
 void Emit(Level level, std::string_view line) {
+  std::lock_guard lock(SinkMutex());
   if (CurrentSink()) CurrentSink()(level, line);
 }
 
@@ -33,6 +43,7 @@ void Warn(std::string_view line) { Emit(Level::Warn, line); }
 void Error(std::string_view line) { Emit(Level::Error, line); }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

@@ -542,12 +542,14 @@ void World::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+  for (WorldService* s : serviceOrder_) s->AfterApplicationPause(paused);
 }
 
 void World::SetFocus(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
   Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
+  for (WorldService* s : serviceOrder_) s->AfterApplicationFocus(focused);
 }
 
 void World::Quit() {

@@ -37,6 +37,10 @@ class WorldService {
   virtual void BeforeUpdate() {}              // after the fixed steps, before the frame tick
   virtual void LateStep() {}                  // after LateUpdate
   virtual void OnSceneLoaded() {}             // after a scene file has been loaded
+  // After the components have heard of a pause or a change of focus (services that must finish
+  // work before the app goes to the background, such as the game's saves, wait here).
+  virtual void AfterApplicationPause(bool /*paused*/) {}
+  virtual void AfterApplicationFocus(bool /*focused*/) {}
 };
 
 struct SceneInfo {

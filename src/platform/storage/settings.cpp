@@ -7,11 +7,14 @@
 #include "platform/log/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 
 namespace platform::storage {
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+// The settings share no state with the save files; their place in the writer's order is last.
+constexpr int kSettingsRank = 100;
 
 std::optional<int> AsInt(const nlohmann::json& value) {
   if (value.is_number_unsigned()) {
@@ -53,7 +56,7 @@ void Settings::SetInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_.insert_or_assign(std::string(key), value);
-  SaveLocked();
+  SaveLocked(Write::InBackground);
 }
 
 bool Settings::HasKey(std::string_view key) {
@@ -68,13 +71,13 @@ void Settings::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  SaveLocked();
+  SaveLocked(Write::InBackground);
 }
 
 bool Settings::Save() {
   std::lock_guard lock(mutex_);
   EnsureLoadedLocked();
-  return SaveLocked();
+  return SaveLocked(Write::Now);
 }
 
 std::filesystem::path Settings::file() {
@@ -99,6 +102,8 @@ void Settings::LoadLocked() {
   values_.clear();
   brokenContents_.reset();
 
+  // A value set a moment ago may still be on its way to the disk.
+  if (auto* writer = SaveWriter::SharedIfStarted()) writer->FlushFile(file_);
   std::error_code ec;
   const auto status = std::filesystem::status(file_, ec);
   if (status.type() == std::filesystem::file_type::not_found) return;  // first run: defaults
@@ -147,11 +152,12 @@ void Settings::LoadLocked() {
   }
 }
 
-bool Settings::SaveLocked() {
+bool Settings::SaveLocked(Write when) {
   if (brokenContents_) {
     auto aside = file_;
     aside += ".broken";
-    // Never replace the broken file before its copy is safe.
+    // Never replace the broken file before its copy is safe: the copy is written here and now
+    // (once per broken file), before the new settings are handed to the writer.
     if (!WriteFileAtomically(aside, std::string_view(*brokenContents_))) return false;
     brokenContents_.reset();
   }
@@ -159,7 +165,17 @@ bool Settings::SaveLocked() {
   for (const auto& [key, value] : values_) root[key] = value;
   const std::string text =
       root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  return WriteFileAtomically(file_, std::string_view(text));
+  SaveWriter& writer = SaveWriter::Shared();
+  if (when == Write::Now) {
+    // Older bytes still on their way must not land after these.
+    writer.FlushFile(file_);
+    return WriteFileAtomically(file_, std::string_view(text));
+  }
+  // A slider dragged for a second is many changes; the writer keeps only the newest. A failed
+  // write is logged and not retried: the next change writes the whole store again.
+  writer.Stage(file_, std::vector<std::uint8_t>(text.begin(), text.end()), kSettingsRank, SaveWriter::Retry::No);
+  writer.Commit();
+  return true;
 }
 
 }  // namespace platform::storage

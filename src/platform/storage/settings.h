@@ -21,9 +21,11 @@ namespace platform::storage {
 // Before the first save replaces a broken file, its bytes are kept next to it as
 // "settings.json.broken", so nothing the player or a maintainer wrote there is lost.
 //
-// SetInt and DeleteKey save at once (atomically, through WriteFileAtomically): a value the game
-// set survives the app being killed right after. Settings change rarely, so this is cheap. A
-// failed save warns (through WriteFileAtomically) and keeps the value in memory for this run.
+// SetInt and DeleteKey hand the whole store to the background save writer at once (SaveWriter:
+// atomic replacement, newest bytes win), so a value the game set is on disk a moment later and
+// a slider dragged across many values costs the game thread no disk wait. A failed write warns
+// (naming the file and the reason) and keeps the value in memory for this run. Reading a store
+// waits for bytes of its file still on their way.
 //
 // Keys are any text. Bytes that are not valid UTF-8 are written as U+FFFD, so such a key does not
 // read back under the same bytes in a later run; the rest of the file is unaffected.
@@ -43,7 +45,8 @@ class Settings {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
 
-  // Writes the whole store now. Returns false when the file could not be written.
+  // Writes the whole store now, on the calling thread. Returns false when the file could not be
+  // written.
   bool Save();
 
   // The file this store reads and writes.
@@ -54,7 +57,8 @@ class Settings {
 
   void EnsureLoadedLocked();
   void LoadLocked();
-  bool SaveLocked();
+  enum class Write { Now, InBackground };
+  bool SaveLocked(Write when);
 
   std::mutex mutex_;
   bool followsConfigDirectory_ = false;

@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,7 @@ TEST(SettingsTest, SharedStoreFollowsTheConfigDirectory) {
   platform::storage::SetConfigDirectoryOverride(first.path());
   Settings::Shared().SetInt("Sound", 0);
   EXPECT_EQ(Settings::Shared().file(), first / "settings.json");
+  ASSERT_TRUE(platform::storage::SaveWriter::Shared().Flush());
   EXPECT_TRUE(fs::exists(first / "settings.json"));
 
   platform::storage::SetConfigDirectoryOverride(second.path());
