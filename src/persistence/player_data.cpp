@@ -1,5 +1,7 @@
 #include "persistence/player_data.h"
 
+#include <algorithm>
+
 #include "persistence/save_service.h"
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
@@ -108,6 +110,15 @@ bool PlayerData::IsItemPurchased(std::int32_t mainCatID, std::int32_t subCatID, 
   if (!category) return false;
   const PurchasedItems* items = category->purcahsedSubCategories.Find(subCatID);
   return items && items->itemIds.Contains(itemID);
+}
+
+std::int32_t PlayerData::PurchasedCount(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {
+  EnsureLoaded();
+  const PurchasedSubCategory* category = purchasedCategories->purchasedCategories.Find(mainCatID);
+  if (!category) return 0;
+  const PurchasedItems* items = category->purcahsedSubCategories.Find(subCatID);
+  if (!items) return 0;
+  return static_cast<std::int32_t>(std::count(items->itemIds.begin(), items->itemIds.end(), itemID));
 }
 
 void PlayerData::OnPurchaseItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {

@@ -48,6 +48,8 @@ class PlayerData : public platform::Component {
   void SetCurrentXps(std::int32_t _res);  // adds _res
 
   bool IsItemPurchased(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
+  // How many times the item was bought (furniture and equipment can be bought more than once).
+  std::int32_t PurchasedCount(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
   void OnPurchaseItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
   // Catalogue records (ItemData) carry mainCatID, subCatID and itemID.
   template <class Item>

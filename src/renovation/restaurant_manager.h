@@ -77,6 +77,11 @@ class RestaurantManager : public platform::Component {
   void DisablePlacedItemIndicators();
   void DisableKitchenEquipmentIndicators();
   void RemovePlacedItem(int slot);
+  // Bought furniture or equipment that stands in no slot and is not in the hands: the game
+  // ended (a crash, a kill, a power cut) between its purchase and its placement. The store hands
+  // these over again without payment. Purchases are saved before the restaurant record, so this
+  // never counts an item twice; it is worked out from the saves, not stored.
+  std::int32_t OwnedUnplacedCount(const ItemData& item) const;
 
   // --- Grocery stock (src/store/restaurant_manager_store.cpp) ---
   void OnAddGrocery(std::int32_t itemId, std::int32_t amount);

@@ -1,9 +1,11 @@
 // The store's side of the restaurant: where bought furniture and equipment may go, what stands
 // in each slot, and the grocery stock.
+#include <algorithm>
 #include <string>
 
 #include "core/catalogue.h"
 #include "core/game_controller.h"
+#include "persistence/player_data.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "player/player_controller.h"
@@ -87,6 +89,30 @@ void RestaurantManager::AddPlacedItemCount(const ItemData& item) {
     ++kitchenEquipmentCounter;
     if (taskManager) taskManager->OnUpdateTask(kitchenEquipmentTaskId);
   }
+}
+
+std::int32_t RestaurantManager::OwnedUnplacedCount(const ItemData& item) const {
+  const bool furniture = item.mainCatID == CategoryName::Furniture;
+  if (!furniture && item.mainCatID != CategoryName::KitchenEquipment) return 0;
+  if (!PlayerData::instance) return 0;
+  const Restaurant& r = restaurantData;
+  // Before the record is loaded, every slot would look empty.
+  const std::optional<RestaurantPlacedItems>& placed = furniture ? r.placedItemIndexes : r.placedKitchenEquipments;
+  if (!placed) return 0;
+  std::int32_t count =
+      PlayerData::instance->PurchasedCount(static_cast<std::int32_t>(item.mainCatID), item.subCatID, item.itemID);
+  const std::vector<ResturantPlacableItems>& slots = furniture ? r.placableItems : r.placableKitchenEquipments;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].categoryName == static_cast<std::int32_t>(item.mainCatID) && slots[i].subCatId == item.subCatID &&
+        EntryAt(placed, i) == item.itemID)
+      --count;
+  }
+  // The piece being carried to its slot.
+  if (const platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr)
+    if (const auto* own = held->GetComponent<PurchasedItemData>())
+      if (own->item.mainCatID == item.mainCatID && own->item.subCatID == item.subCatID && own->item.itemID == item.itemID)
+        --count;
+  return std::max(count, 0);
 }
 
 void RestaurantManager::OnPlaceItem(int slot, const ItemData& item) {

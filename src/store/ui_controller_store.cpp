@@ -26,6 +26,9 @@ constexpr const char* kLowCash = "Do Not Have Enough Cash!";
 constexpr const char* kGroceryAdded = "Grocey Item Added!";
 constexpr const char* kCannotDeliver = "This Item Cannot Be Delivered Right Now!";
 
+// The price line of an entry whose item waits, paid for, in the store (OwnedUnplacedCount).
+std::string OwnedText(std::int32_t count) { return "OWNED x" + std::to_string(count); }
+
 platform::SceneObject* ChildAt(platform::SceneObject* object, int index) {
   return object && index >= 0 && index < object->childCount() ? object->GetChild(index) : nullptr;
 }
@@ -207,7 +210,38 @@ platform::Routine UIControllerStore::SetGameStorePanel() {
   if (restStoreCatContent)
     if (auto* rect = restStoreCatContent->GetComponent<platform::RectTransform>()) rect->sizeDelta.y = std::fabs(y);
   storeBuilt_ = true;
+  RefreshOwnedStock();
   StoreCategorySelected(CategoryName::Furniture);
+}
+
+void UIControllerStore::RefreshOwnedStock() {
+  GameManager* manager = GameManager::instance.get();
+  RestaurantManager* restaurant = ActiveRestaurant();
+  if (!manager || !storeBuilt_) return;
+  for (auto& [category, itemCategory] : manager->itemCategories) {
+    if (category != CategoryName::Furniture && category != CategoryName::KitchenEquipment) continue;
+    for (auto& [subId, subCategory] : itemCategory.subCategories) {
+      for (const ItemData& item : subCategory.items) {
+        if (!item.uiItemObject) continue;
+        const std::int32_t owned = restaurant ? restaurant->OwnedUnplacedCount(item) : 0;
+        SetChildText(item.uiItemObject.get(), 1, owned > 0 ? OwnedText(owned) : std::to_string(item.itemPrice));
+      }
+    }
+  }
+}
+
+void UIControllerStore::HandOverOwnedItem(const ItemData& item) {
+  if (!item.itemPrefab) {
+    EnableResponsePanel(kCannotDeliver);
+    return;
+  }
+  selectedItemData = item;
+  if (UIController* ui = hud()) ui->PlayerInventoryObjectSelected(PlayerState::EmptyHand);
+  GameManager::CallAnalyticsEvent(CategoryText(item.mainCatID) + "_Owned_" + std::to_string(item.subCatID) + "_" +
+                                  std::to_string(item.itemID));
+  if (PlayerController::instance) PlayerController::instance->SetCurrentItem(item);
+  DisableRestaurantStorePanel();
+  RefreshOwnedStock();
 }
 
 void UIControllerStore::StoreCategorySelected(CategoryName category) {
@@ -282,6 +316,11 @@ void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
       RestaurantManager* restaurant = ActiveRestaurant();
       if (!restaurant || !restaurant->IsPlaceAvailable(item)) {
         EnableResponsePanel(kNoSpace);
+        return;
+      }
+      // Paid for in an earlier run that ended before it was placed: no second payment.
+      if (restaurant->OwnedUnplacedCount(item) > 0) {
+        HandOverOwnedItem(item);
         return;
       }
     }
@@ -379,7 +418,10 @@ void UIControllerStore::RestaurantStorePanelBtnClick() {
   ShowRestaurantStorePanel();
 }
 
-void UIControllerStore::ShowRestaurantStorePanel() { Show(restStorePanel, true); }
+void UIControllerStore::ShowRestaurantStorePanel() {
+  RefreshOwnedStock();
+  Show(restStorePanel, true);
+}
 
 void UIControllerStore::DisableRestaurantStorePanel() { Show(restStorePanel, false); }
 

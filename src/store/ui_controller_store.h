@@ -90,8 +90,14 @@ class UIControllerStore : public platform::Component {
   void EnableResponsePanel(const std::string& text);
   void DisableResponsePanel();
   void OnUpdateCash();
+  // Shows "OWNED xN" instead of the price on the entries of furniture and equipment that were
+  // paid for and never placed (RestaurantManager::OwnedUnplacedCount); called when the store is
+  // built, opened, and after such an item is handed over.
+  void RefreshOwnedStock();
 
  private:
+  // Puts a paid-for, unplaced item into the hands without payment.
+  void HandOverOwnedItem(const ItemData& item);
   UIController* hud();
   void PlayStoreButtonSound();
   // Why the item cannot be handed over right now, checked again when the purchase is confirmed

@@ -91,7 +91,6 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
   EXPECT_TRUE(SerializationManager::Save("pl", "pldata", Profile(5)));
   EXPECT_FALSE(SerializationManager::FlushSaves(std::chrono::milliseconds(100)));
   EXPECT_GE(interrupted.load(), 2) << "the failed write was not tried again";
-  EXPECT_TRUE(log.contains("could not save " + (data / "pl" / "pldata.meta").string()));
   // Read straight from the disk: ReadFileBytes would wait for the pending write.
   std::ifstream in(data / "pl" / "pldata.meta", std::ios::binary);
   EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), before);
@@ -101,6 +100,8 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
 
   platform::storage::SetBeforeRenameHookForTesting(nullptr);
   EXPECT_TRUE(SerializationManager::FlushSaves());
+  // Read once the writer is done: it logs from its own thread.
+  EXPECT_TRUE(log.contains("could not save " + (data / "pl" / "pldata.meta").string() + ": interrupted before the rename"));
   EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 5);
   writer.SetRetryDelayForTesting(platform::storage::SaveWriter::kRetryDelay);
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <variant>
 
 #include "core/game_controller.h"
 #include "customers/customer_manager.h"
@@ -10,6 +13,7 @@
 #include "guidance/instruction_task_manager.h"
 #include "persistence/serialization_manager.h"
 #include "platform/looks/mesh_renderer.h"
+#include "platform/storage/save_writer.h"
 #include "platform/ui/widgets.h"
 #include "platform/scene/world.h"
 #include "player/furniture.h"
@@ -239,6 +243,79 @@ TEST_F(RestaurantInitTest, PauseBeforeTheSaveIsLoadedLeavesTheFilesAloneAndSaves
   auto lists = SerializationManager::LoadRecord<RestaurantDataMap>(kRestaurantDirectory, kRestaurantDataItem);
   ASSERT_TRUE(lists);
   EXPECT_EQ(lists->Find("Walls")->itemIds[1], 0);
+}
+
+// What the disk holds right now, read around the save writer (a read through the game's own
+// loading would first wait for the bytes on their way).
+std::optional<RestaurantDynamicProps> PropsOnDisk(const std::filesystem::path& dataDir) {
+  std::ifstream in(dataDir / "RestaurantData" / "RestaurantProps.meta", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto result = SerializationManager::GetBinaryFormatter().Deserialize(bytes);
+  if (!result.object || !std::holds_alternative<RestaurantDynamicProps>(*result.object)) return std::nullopt;
+  return std::get<RestaurantDynamicProps>(*result.object);
+}
+
+// The restaurant is saved as it changes, without a pause: a burst of changes in one frame, or
+// in the frames of a quarter of a second, is one write of each file.
+TEST_F(RestaurantInitTest, ChangesAreSavedAMomentLaterAndABurstIsOneWrite) {
+  gametest::BuildRestaurant(world, {.walls = 3, .trash = 5, .stains = 2});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  world.Step(1.0f);  // well past the start-up save
+  auto& writer = platform::storage::SaveWriter::Shared();
+  ASSERT_TRUE(writer.Flush());
+  RestaurantManager& r = *Restaurant_();
+
+  const auto before = writer.stats();
+  r.OnRemoveTrash();
+  r.OnRemoveTrash();
+  r.UpdateWallTexture(0, 1);
+  r.UpdateWallTexture(2, 1);
+  r.OnAddGrocery(3, 2);
+  world.Step(1.0f / 60.0f);
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(writer.stats().written - before.written, 2u) << "one write of the record and one of the props";
+  auto props = PropsOnDisk(env.dataDir());
+  ASSERT_TRUE(props);
+  EXPECT_EQ(props->trashCleanCount, 2);
+  EXPECT_EQ(*props->groceryItems.Find(3), 2);
+
+  // A stain washed every frame for a fifth of a second: saved together a quarter-second after
+  // the last save, not once per frame.
+  const auto burst = writer.stats();
+  for (int frame = 0; frame < 12; ++frame) {
+    if (frame < 2) r.OnRemoveStain();
+    world.Step(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(writer.stats().written - burst.written, 0u) << "saved again before a quarter-second had passed";
+  world.Step(0.1f);
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(writer.stats().written - burst.written, 2u);
+  EXPECT_EQ(PropsOnDisk(env.dataDir())->stainsCleanCount, 2);
+  auto lists = SerializationManager::LoadRecord<RestaurantDataMap>(kRestaurantDirectory, kRestaurantDataItem);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->Find("Walls")->itemIds[2], 1);
+
+  // Nothing changed: nothing written.
+  const auto quiet = writer.stats();
+  world.Step(1.0f);
+  world.Step(1.0f);
+  ASSERT_TRUE(writer.Flush());
+  EXPECT_EQ(writer.stats().written, quiet.written);
+}
+
+// A pause (also raised by quitting to the menu and by closing) does not return before the
+// change of this very frame is on disk.
+TEST_F(RestaurantInitTest, APauseReturnsOnlyWhenTheChangeIsOnDisk) {
+  gametest::BuildRestaurant(world, {.trash = 5});
+  ASSERT_TRUE(gametest::StepUntil(world, Built));
+  world.Step(1.0f);
+  Restaurant_()->OnRemoveTrash();
+  world.SetPaused(true);
+  auto props = PropsOnDisk(env.dataDir());
+  ASSERT_TRUE(props);
+  EXPECT_EQ(props->trashCleanCount, 1);
+  EXPECT_FALSE(platform::storage::SaveWriter::Shared().HasPending());
 }
 
 // The threshold of every kind is n x 0.05 rounded up in single precision, which must equal the

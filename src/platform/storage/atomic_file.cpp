@@ -47,7 +47,8 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 std::string TemporaryName(const std::filesystem::path& path) {
-  static std::mt19937_64 rng{std::random_device{}()};
+  // The save writer's thread and the game's own writes name temporary files at the same time.
+  thread_local std::mt19937_64 rng{std::random_device{}()};
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
   return path.filename().string() + suffix;
