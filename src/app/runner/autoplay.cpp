@@ -277,7 +277,13 @@ class Bot {
     std::size_t placed = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
       if (slots[i].itemId >= 0 || slots[i].placeObjectRef) continue;
-      const int item = Cheapest(category, slots[i].subCatId);
+      // A piece bought in an earlier run and never placed goes in first: it is paid for.
+      int item = -1;
+      for (int id = 0; id < 16 && item < 0; ++id)
+        if (const game::ItemData* owned = game::GameManager::instance->GetItem(category, slots[i].subCatId, id);
+            owned && r->OwnedUnplacedCount(*owned) > 0)
+          item = id;
+      if (item < 0) item = Cheapest(category, slots[i].subCatId);
       if (item < 0) return FailStep(std::string("the store has nothing for slot ") + std::to_string(i));
       if (!d_.Buy(static_cast<int>(category), slots[i].subCatId, item))
         return FailStep(std::string("buying ") + what + ": " + d_.lastError());

@@ -8,6 +8,7 @@
 #include <queue>
 
 #include "core/catalogue.h"
+#include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
@@ -528,6 +529,12 @@ bool Driver::Buy(int category, int subCatId, int itemId) {
     const game::PlayerController* hands = game::PlayerController::instance.get();
     if (cat == game::CategoryName::RestaurantPaint && hands && static_cast<int>(hands->playerState) == subCatId + 3) {
       Step();
+      return true;
+    }
+    // A piece paid for in an earlier run and never placed is handed over without payment.
+    if ((cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) &&
+        game::GameController::instance && game::GameController::instance->GetCurrentPickedItem()) {
+      Step(3);
       return true;
     }
     const auto said = harness_.ReadText("HUD/Instruction Line");

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
   app.add_option("--customers", run.customers, "autoplay: stop after N paid customers (default 5)")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--json", run.json, "print the summary as JSON");
+  app.add_option("--journal", run.journal,
+                 "write the player's progress (cash, purchases, finishes, placements, cleaning) to FILE, "
+                 "a JSON line every 0.1 s of game time");
+  app.add_option("--pace", run.pace, "run game time at most X times as fast as real time (default: unpaced)")
+      ->check(CLI::PositiveNumber);
   app.add_flag("--benchmark", run.benchmark,
                "measure start to main menu, autoplay frames per second, frame tick and peak memory");
   bool quiet = false;

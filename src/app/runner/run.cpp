@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "runner/benchmark.h"
 #include "runner/driver.h"
 #include "runner/game_start.h"
+#include "runner/journal.h"
 #include "runner/memory.h"
 #include "runner/script.h"
 #include "runner/state_dump.h"
@@ -87,9 +89,23 @@ int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
   std::vector<double> memory{ResidentMegabytes()};
   const auto framesPerMinute = static_cast<std::uint64_t>(60.0 / frameTime + 0.5);
   std::function<void()> progressFrame;
+  std::optional<Journal> journal;
+  if (!options.journal.empty()) {
+    journal.emplace(options.journal);
+    if (!journal->ok()) {
+      std::fprintf(err, "diner-revival: --journal: cannot write %s\n", options.journal.c_str());
+      return 2;
+    }
+  }
+  const auto paceStart = std::chrono::steady_clock::now();
   driver.onFrame = [&] {
     if (driver.frame() % framesPerMinute == 0) memory.push_back(ResidentMegabytes());
     if (progressFrame) progressFrame();
+    if (journal) journal->OnFrame(harness.world(), driver.frame());
+    // Paced: game time runs `pace` times as fast as real time, never ahead of it.
+    if (options.pace > 0.0)
+      std::this_thread::sleep_until(paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<double>(harness.world().time() / options.pace)));
   };
   // The bar is redrawn in place: on a terminal only (a log would fill with it). Milestone lines
   // are written either way.

@@ -25,6 +25,8 @@ struct RunOptions {
   bool json = false;       // the summary as JSON
   bool benchmark = false;  // measure the runner's figures instead of a run
   bool progress = true;    // progress bar and milestones on stderr
+  std::string journal;     // file for the progress journal (see journal.h)
+  double pace = 0.0;       // game seconds per second of real time; 0: as fast as the machine allows
 };
 
 // The exit code: 0 done (and, for the bot or a script, its goal reached), 1 the run failed, 2 a
