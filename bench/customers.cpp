@@ -3,8 +3,13 @@
 // served its order 3 seconds after it shows it, so the mix keeps turning over. Customers that
 // have given their place back and walk out are counted in "customers" too.
 // "budget_ratio" is the frame's cost over a 60 Hz frame (16.7 ms); read its median.
+// The second argument 1 adds saves as a busy service makes them: a cash change every 10 frames
+// (the profile) and a change of the restaurant every frame (its record and props, written at most
+// four times a second), all through the background writer to the temporary folder's disk; the
+// per-frame median, 99th percentile and worst frame show whether saving ever holds a frame up.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,7 +26,9 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "persistence/player_data.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 #include "platform/ui/widgets.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
@@ -100,16 +107,29 @@ void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
       harness.Step();
     }
 
+    const bool saving = state.range(1) != 0;
+    game::RestaurantManager* restaurant = world.FindObjectOfType<game::RestaurantManager>();
+    auto& writer = platform::storage::SaveWriter::Shared();
+    writer.Flush();
+    const auto writesBefore = writer.stats().written;
     double seconds = 0.0;
     std::int64_t frames = 0;
+    std::vector<double> frameMs;
     double present = 0, walking = 0, waiting = 0, eating = 0;
     for (auto _ : state) {
       state.PauseTiming();
       serve();
       state.ResumeTiming();
       const auto start = std::chrono::steady_clock::now();
+      if (saving) {
+        // The changes happen inside the frame, as a payment or a grocery taken would.
+        if (frames % 10 == 0) game::PlayerData::instance->SetPlayerCash(1);
+        restaurant->OnAddGrocery(1, 1);
+      }
       harness.Step();
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      seconds += frameSeconds;
+      frameMs.push_back(frameSeconds * 1000.0);
       ++frames;
       state.PauseTiming();
       for (const Customer* c : world.FindObjectsOfType<Customer>()) {
@@ -127,16 +147,27 @@ void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
     state.counters["walking"] = walking / n;
     state.counters["waiting"] = waiting / n;
     state.counters["eating"] = eating / n;
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+      state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+      state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+      state.counters["worst_ms"] = frameMs.back();
+      state.counters["over_2ms"] =
+          static_cast<double>(frameMs.end() - std::upper_bound(frameMs.begin(), frameMs.end(), 2.0));
+    }
+    writer.Flush();
+    state.counters["files_written"] = static_cast<double>(writer.stats().written - writesBefore);
   }
   platform::storage::SetDataDirectoryOverride({});
   std::filesystem::remove_all(data);
 }
 // The empty diner (0) is the base the customers' share is read against.
 BENCHMARK(BM_DinerFrameWithEightCustomers)
-    ->Arg(0)
-    ->Arg(kCustomers)
+    ->Args({0, 0})
+    ->Args({kCustomers, 0})
+    ->Args({kCustomers, 1})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1200)
+    ->Iterations(3000)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -70,12 +70,30 @@ struct LargeRestaurant {
   }
 };
 
-void BM_SaveFourFilesToDisk(benchmark::State& state) {
+// What a save costs the game thread: encoding the four records and handing their bytes to the
+// background writer (which writes them meanwhile).
+void BM_SaveFourFilesOnTheGameThread(benchmark::State& state) {
   BenchDataDir dir;
   const LargeRestaurant restaurant;
-  for (auto _ : state) restaurant.SaveAll();
+  for (auto _ : state) {
+    restaurant.SaveAll();
+    SerializationManager::CommitSaves();
+  }
+  SerializationManager::FlushSaves();  // after the timed loop
 }
-BENCHMARK(BM_SaveFourFilesToDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFourFilesOnTheGameThread)->Unit(benchmark::kMicrosecond);
+
+// The writer's time for the four files, each replaced atomically on the disk of the temporary
+// folder (fsync of the file and of its folder): handed over, then waited for.
+void BM_WriterFourFilesToDisk(benchmark::State& state) {
+  BenchDataDir dir;
+  const LargeRestaurant restaurant;
+  for (auto _ : state) {
+    restaurant.SaveAll();
+    if (!SerializationManager::FlushSaves()) state.SkipWithError("the writer did not finish");
+  }
+}
+BENCHMARK(BM_WriterFourFilesToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EncodeFourFiles(benchmark::State& state) {
   const LargeRestaurant restaurant;
