@@ -55,9 +55,9 @@ void World::Step(float frameSeconds) {
       Component* c = tracked_[i];
       if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    for (WorldService* s : serviceOrder_) s->FixedStep(clock_.fixedDeltaTime);
+    ForEachService([&](WorldService& s) { s.FixedStep(clock_.fixedDeltaTime); });
   }
-  for (WorldService* s : serviceOrder_) s->BeforeUpdate();
+  ForEachService([&](WorldService& s) { s.BeforeUpdate(); });
 
   {
     const std::size_t n = tracked_.size();
@@ -77,7 +77,7 @@ void World::Step(float frameSeconds) {
       if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
   }
-  for (WorldService* s : serviceOrder_) s->LateStep();
+  ForEachService([&](WorldService& s) { s.LateStep(); });
 
   EndOfFrame();
 }
@@ -525,7 +525,15 @@ void World::DoLoadScene(int index) {
   } else if (!scene.file.empty()) {
     LoadSceneFile(*this, scene.file.is_absolute() ? scene.file : resourceRoot_ / scene.file);
   }
-  for (WorldService* s : serviceOrder_) s->OnSceneLoaded();
+  ForEachService([&](WorldService& s) { s.OnSceneLoaded(); });
+}
+
+// ---------------------------------------------------------------- services
+
+void World::ForEachService(const std::function<void(WorldService&)>& call) {
+  // By index: a service may create another one (EnsureService) while it runs, which grows the
+  // list; the new one joins this very pass.
+  for (std::size_t i = 0; i < serviceOrder_.size(); ++i) call(*serviceOrder_[i]);
 }
 
 // ---------------------------------------------------------------- the application
@@ -542,14 +550,14 @@ void World::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
-  for (WorldService* s : serviceOrder_) s->AfterApplicationPause(paused);
+  ForEachService([&](WorldService& s) { s.AfterApplicationPause(paused); });
 }
 
 void World::SetFocus(bool focused) {
   if (focused_ == focused) return;
   focused_ = focused;
   Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
-  for (WorldService* s : serviceOrder_) s->AfterApplicationFocus(focused);
+  ForEachService([&](WorldService& s) { s.AfterApplicationFocus(focused); });
 }
 
 void World::Quit() {

@@ -257,6 +257,7 @@ class World : public RoutineScheduler {
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
+  void ForEachService(const std::function<void(WorldService&)>& call);
 };
 
 // Free-function spellings used by game code.

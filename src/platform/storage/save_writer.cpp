@@ -8,20 +8,23 @@
 
 namespace platform::storage {
 
+namespace {
+std::atomic<SaveWriter*> sharedWriter{nullptr};
+}
+
 SaveWriter::SaveWriter() : thread_([this] { Run(); }) {}
 
 SaveWriter::~SaveWriter() {
   Flush(kFlushTimeout);
+  // Readers that run later in the program's teardown no longer wait for this writer.
+  SaveWriter* self = this;
+  sharedWriter.compare_exchange_strong(self, nullptr);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
   thread_.join();
-}
-
-namespace {
-std::atomic<SaveWriter*> sharedWriter{nullptr};
 }
 
 SaveWriter& SaveWriter::Shared() {

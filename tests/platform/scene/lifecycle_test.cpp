@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,31 @@ TEST_F(LifecycleTest, OpeningAnAddressHeadlessIsRecorded) {
   world.OpenURL("https://example.org/more");
   ASSERT_EQ(world.openedUrls().size(), 1u);
   EXPECT_EQ(world.openedUrls().front(), "https://example.org/more");
+}
+
+// Services hear of a pause after every component, and a service may start another one while
+// the world walks the list of services (the list grows under the walk).
+template <int N>
+struct ChainService : WorldService {
+  explicit ChainService(World& w) : world(w) {}
+  World& world;
+  void FixedStep(float) override {
+    journal.push_back("s" + std::to_string(N) + ".FixedStep");
+    if constexpr (N < 40) world.EnsureService<ChainService<N + 1>>(world);
+  }
+  void AfterApplicationPause(bool paused) override {
+    if (N == 0) journal.push_back(paused ? "s0.AfterPause" : "s0.AfterResume");
+  }
+};
+
+TEST_F(LifecycleTest, ServicesStartedByServicesJoinTheWalkAndHearThePauseAfterTheComponents) {
+  AddRecorder(world.CreateObject("a"), "a");
+  world.EnsureService<ChainService<0>>(world);
+  world.Step(0.1f);  // a few fixed steps
+  EXPECT_GE(std::count(journal.begin(), journal.end(), "s40.FixedStep"), 1);
+  journal.clear();
+  world.SetPaused(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "s0.AfterPause"}));
 }
 
 }  // namespace
