@@ -1,5 +1,9 @@
 #include "persistence/serialization_manager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "persistence/image_decoder.h"
@@ -15,13 +19,70 @@ std::filesystem::path DirectoryPath(std::string_view directoryName) {
   return platform::storage::DataDirectory() / std::string(directoryName);
 }
 
+// How many damaged copies of one save file are kept: "<item>.meta.damaged" is the newest,
+// ".damaged.1" the one before, and so on; the oldest goes when a new one comes.
+constexpr int kDamagedCopies = 3;
+
+std::filesystem::path DamagedName(const std::filesystem::path& path, int age) {
+  auto name = path;
+  name += age == 0 ? std::string(".damaged") : ".damaged." + std::to_string(age);
+  return name;
+}
+
+// Makes room for a new newest damaged copy by moving the older ones one age up.
+void RotateDamagedCopies(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(DamagedName(path, kDamagedCopies - 1), ec);
+  for (int age = kDamagedCopies - 2; age >= 0; --age)
+    if (std::filesystem::exists(DamagedName(path, age), ec))
+      std::filesystem::rename(DamagedName(path, age), DamagedName(path, age + 1), ec);
+}
+
 // Keeps the bytes of a damaged save next to it; the save tool can inspect and repair the copy.
 void KeepDamagedCopy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return;  // nothing worth keeping
-  auto copy = path;
-  copy += ".damaged";
+  RotateDamagedCopies(path);
+  const auto copy = DamagedName(path, 0);
   if (platform::storage::WriteFileAtomically(copy, bytes)) {
     platform::log::Warn("kept a copy of the damaged save file at " + copy.string());
+  }
+}
+
+// Save files that exist but could not be read (no permission, a folder or a pipe in their place):
+// they may hold the player's progress, so nothing is saved over them in this run.
+std::mutex protectedMutex;
+std::set<std::filesystem::path> protectedFiles;
+std::vector<std::string> playerNotices;
+
+bool IsProtected(const std::filesystem::path& path) {
+  std::lock_guard lock(protectedMutex);
+  return protectedFiles.contains(path);
+}
+
+// Temporary files of the atomic writes ("<name>.<16 hex digits>.tmp") left by a write that was
+// cut short (a kill, a power cut). Removed from each save folder the first time it is read in a
+// run, once the writer has nothing on its way (its own temporary files are then gone).
+bool IsStaleTemporary(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (name.size() < 22 || !name.ends_with(".tmp")) return false;
+  const std::string_view hex(name.data() + name.size() - 20, 16);
+  return name[name.size() - 21] == '.' &&
+         std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& directory) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> cleaned;
+  {
+    std::lock_guard lock(mutex);
+    if (!cleaned.insert(directory).second) return;
+  }
+  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError) && IsStaleTemporary(it->path()) && std::filesystem::remove(it->path(), fileError))
+      platform::log::Diag("removed a temporary file left by an interrupted save: " + it->path().string());
   }
 }
 
@@ -60,6 +121,7 @@ BinaryFormatter SerializationManager::GetBinaryFormatter() {
 bool SerializationManager::Save(std::string_view directoryName, std::string_view itemName, const SavedObject& saveData) {
   const BinaryFormatter formatter = GetBinaryFormatter();
   const auto path = FilePath(directoryName, itemName);
+  if (IsProtected(path)) return false;  // said when it could not be read
   nrbf::WriteResult stream = formatter.Serialize(saveData);
   if (!stream.ok()) {
     platform::log::Error("could not encode " + path.string() + ": " + stream.error);
@@ -78,38 +140,47 @@ bool SerializationManager::FlushSaves(std::chrono::milliseconds timeout) {
 
 std::optional<SavedObject> SerializationManager::Load(std::string_view directoryName, std::string_view itemName) {
   const auto path = FilePath(directoryName, itemName);
-  // Read-your-writes: bytes of this file that are still on their way land first.
-  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->FlushFile(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
-
-  // No save of the game comes near this; a file this large is not read into memory at all.
-  constexpr std::uintmax_t kMaxSaveFileBytes = 256u << 20;
-  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxSaveFileBytes) {
+  RemoveStaleTemporaries(path.parent_path());
+  // ReadFile first lets bytes of this file that are still on their way land (read-your-writes).
+  platform::storage::FileRead read = platform::storage::ReadFile(path, kMaxSaveFileBytes);
+  if (read.missing) return std::nullopt;
+  if (read.tooLarge) {
+    // No save of the game comes near this: it is damaged, and not read into memory at all.
     platform::log::Diag("Failed to load Data");
-    auto aside = path;
-    aside += ".damaged";
+    std::error_code ec;
+    RotateDamagedCopies(path);
+    const auto aside = DamagedName(path, 0);
     std::filesystem::rename(path, aside, ec);
-    platform::log::Warn("the save file " + path.string() + " is damaged (" + std::to_string(size) +
-                        " bytes); moved it to " + aside.string() + "; using defaults");
+    platform::log::Warn("the save file " + path.string() + " is damaged (it " + read.error + "); moved it to " +
+                        aside.string() + "; using defaults");
+    return std::nullopt;
+  }
+  if (!read.ok()) {
+    platform::log::Diag("Failed to load Data");
+    platform::log::Warn("the save file " + path.string() + " " + read.error +
+                        "; playing on defaults, and nothing is saved over it in this run");
+    {
+      std::lock_guard lock(protectedMutex);
+      if (protectedFiles.insert(path).second)
+        playerNotices.push_back("A saved game file could not be read. This game will not be saved over it.");
+    }
     return std::nullopt;
   }
   const BinaryFormatter formatter = GetBinaryFormatter();
-  auto bytes = platform::storage::ReadFileBytes(path);
-  if (!bytes) {
-    platform::log::Diag("Failed to load Data");
-    platform::log::Warn("could not read the save file " + path.string() + "; using defaults");
-    return std::nullopt;
-  }
-  BinaryFormatter::Result result = formatter.Deserialize(*bytes);
+  BinaryFormatter::Result result = formatter.Deserialize(read.bytes);
   if (!result.object) {
     platform::log::Diag("Failed to load Data");
     platform::log::Warn("the save file " + path.string() + " is damaged (" +
-                        (bytes->empty() ? std::string("it is empty") : result.error) + "); using defaults");
-    KeepDamagedCopy(path, *bytes);
+                        (read.bytes.empty() ? std::string("it is empty") : result.error) + "); using defaults");
+    KeepDamagedCopy(path, read.bytes);
     return std::nullopt;
   }
   return std::move(result.object);
+}
+
+std::vector<std::string> SerializationManager::TakePlayerNotices() {
+  std::lock_guard lock(protectedMutex);
+  return std::exchange(playerNotices, {});
 }
 
 void SerializationManager::ReportUnexpectedRecord(std::string_view directoryName, std::string_view itemName,
@@ -118,7 +189,7 @@ void SerializationManager::ReportUnexpectedRecord(std::string_view directoryName
   platform::log::Diag("Failed to load Data");
   platform::log::Warn("the save file " + path.string() + " holds a " + SavedObjectKind(found) +
                       " record, not the one kept there; using defaults");
-  if (auto bytes = platform::storage::ReadFileBytes(path)) KeepDamagedCopy(path, *bytes);
+  if (auto bytes = platform::storage::ReadFileBytes(path, kMaxSaveFileBytes)) KeepDamagedCopy(path, *bytes);
 }
 
 bool SerializationManager::SaveAsset(std::string_view directoryName, std::string_view itemName,

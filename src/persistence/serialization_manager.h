@@ -33,17 +33,29 @@ struct Texture2D {
 // written in an order that keeps a torn set on the player's side (see SaveRank).
 class SerializationManager {
  public:
+  // The largest save file read. The game's own are a few kilobytes; reading needs at most 16x a
+  // file's size in memory, so no save file can take more than 64 MB.
+  static constexpr std::size_t kMaxSaveFileBytes = std::size_t{4} << 20;
+
   static std::filesystem::path FilePath(std::string_view directoryName, std::string_view itemName);
 
   // Encodes `saveData` and everything it references and stages the bytes for the background
   // writer; false when the record could not be encoded. Newer bytes of the same file replace
   // staged ones, so several saves in one frame cost one write.
   static bool Save(std::string_view directoryName, std::string_view itemName, const SavedObject& saveData);
+  // Messages for the player about save files that could not be read, each given once.
+  static std::vector<std::string> TakePlayerNotices();
   // Hands everything staged over to the writer (returns at once).
   static void CommitSaves();
   // Hands everything over and waits (bounded) until it is on disk; true when nothing is left.
   static bool FlushSaves(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
+  // A file that exists but cannot be read (no permission; a folder, pipe or device in its place)
+  // loads as none with a warning, and is never saved over in this run (Save returns false); the
+  // player is told through TakePlayerNotices. A file over kMaxSaveFileBytes is damaged. Temporary
+  // files left in the folder by an interrupted save are removed the first time it is read.
+  // Damaged copies are numbered: ".damaged" is the newest, ".damaged.1" and ".damaged.2" older.
+  //
   // The root record of the file (after any bytes of it still on their way are written), or none: silently when the file is missing; with the diagnostic
   // line "Failed to load Data" and a warning naming the file when it is unreadable or damaged. A
   // damaged file is first copied aside to "<item>.meta.damaged" so that the next save, which

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/interstitial_ads.h"
 #include "persistence/player_data.h"
+#include "persistence/serialization_manager.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/log/log.h"
@@ -56,6 +57,8 @@ bool HandHoldsUseTool() {
 void UIController::Awake() { platform::ClaimSingleInstance(this, instance); }
 
 void UIController::Start() {
+  // A save file that could not be read is left alone; the player hears why their progress is missing.
+  for (const std::string& notice : SerializationManager::TakePlayerNotices()) DisplayInstructions(notice);
   // The category buttons and the tool buttons pass their own index, which an authored call
   // cannot carry.
   for (std::size_t i = 0; i < recipeButtons.size(); ++i) {

@@ -1,7 +1,10 @@
 #include "platform/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -109,22 +112,82 @@ void AwaitPendingWrite(const std::filesystem::path& path) {
 }
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-  AwaitPendingWrite(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+namespace {
+
+std::string FileTypeText(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
+  if (S_ISCHR(mode)) return "is a character device, not a regular file";
+  if (S_ISBLK(mode)) return "is a block device, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is not a regular file";
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
+}  // namespace
+
+FileRead ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
   AwaitPendingWrite(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  FileRead result;
+  // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer;
+  // a link is followed to what it names, which must itself be a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      result.missing = true;
+      result.error = "does not exist";
+    } else {
+      result.error = std::string("cannot be opened: ") + std::strerror(errno);
+    }
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.error = std::string("cannot be examined: ") + std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    result.error = FileTypeText(info.st_mode);
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    result.tooLarge = true;
+    result.error = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                   " such a file can have";
+  } else {
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    // Read to the end, never past the limit: the file may grow while it is read.
+    for (;;) {
+      if (got == result.bytes.size()) {
+        if (got >= maxBytes + 1) break;
+        result.bytes.resize(std::min<std::size_t>(maxBytes + 1, got + 4096));
+      }
+      const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        result.error = std::string("cannot be read: ") + std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    result.bytes.resize(got);
+    if (result.error.empty() && got > maxBytes) {
+      result.tooLarge = true;
+      result.error = "grew past the " + std::to_string(maxBytes) + " bytes such a file can have while it was read";
+    }
+  }
+  ::close(fd);
+  if (!result.error.empty()) result.bytes.clear();
+  return result;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileRead read = ReadFile(path, maxBytes);
+  if (!read.ok()) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileRead read = ReadFile(path, maxBytes);
+  if (!read.ok()) return std::nullopt;
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 void SetBeforeRenameHookForTesting(BeforeRenameHook hook) {

@@ -21,9 +21,28 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 // The same, silent: "" on success, else why it failed (with the operating system's reason).
 std::string WriteFileAtomicallyOrReason(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file; none when it is missing or unreadable.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
-std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+// The one way the game reads a file. Whatever is at the path is hostile until checked: only a
+// regular file is read (a folder, a named pipe, a device or a socket is refused without waiting
+// on it), and never more than `maxBytes` of it (a link to an endless device stops there). Errors
+// are values, never exceptions. Bytes of the file still on their way through the save writer
+// land first.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
+
+struct FileRead {
+  std::vector<std::uint8_t> bytes;  // the whole file when ok()
+  // Empty when read; else why not, worded to follow the file's name ("is a folder, not a file",
+  // "cannot be opened: Permission denied", "is 70000000 bytes, more than the ... such a file can have").
+  std::string error;
+  bool missing = false;   // nothing is at the path (error is then "does not exist")
+  bool tooLarge = false;  // a regular file larger than the limit
+  bool ok() const { return error.empty(); }
+};
+FileRead ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kDefaultReadLimit);
+
+// ReadFile's bytes or text; none when the file is missing or cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                       std::size_t maxBytes = kDefaultReadLimit);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::size_t maxBytes = kDefaultReadLimit);
 
 // Test hook: called after the temporary file is complete and before the rename. Returning
 // false aborts the write there, as a crash or a power cut at that moment would.

@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kFileName = "settings.json";
 // The settings share no state with the save files; their place in the writer's order is last.
 constexpr int kSettingsRank = 100;
+// A settings file is a few hundred bytes; anything this large is not read at all.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 std::optional<int> AsInt(const nlohmann::json& value) {
   if (value.is_number_unsigned()) {
@@ -102,23 +104,25 @@ void Settings::LoadLocked() {
   values_.clear();
   brokenContents_.reset();
 
-  // A value set a moment ago may still be on its way to the disk.
-  if (auto* writer = SaveWriter::SharedIfStarted()) writer->FlushFile(file_);
-  std::error_code ec;
-  const auto status = std::filesystem::status(file_, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return;  // first run: defaults
-
+  unreadable_ = false;
   const auto broken = [&](std::string_view what, const std::string& contents) {
     log::Warn("settings: " + file_.string() + " " + std::string(what) +
               "; a copy is kept as " + file_.filename().string() + ".broken when settings are next saved");
     brokenContents_ = contents;
   };
 
-  auto text = ReadFileText(file_);
-  if (!text || !std::filesystem::is_regular_file(status)) {
-    log::Warn("settings: could not read " + file_.string() + "; using the defaults");
+  // ReadFile first lets a value set a moment ago land (it may still be on its way to the disk).
+  FileRead read = ReadFile(file_, kMaxFileBytes);
+  if (read.missing) return;  // first run: defaults
+  if (!read.ok()) {
+    // Something is there that cannot be read: it may hold the player's settings, so it is left
+    // alone; this run's changes are kept in memory only.
+    unreadable_ = true;
+    log::Warn("settings: " + file_.string() + " " + read.error +
+              "; using the defaults, and settings changed in this run are not saved over it");
     return;
   }
+  const std::optional<std::string> text(std::in_place, read.bytes.begin(), read.bytes.end());
 
   nlohmann::json root;
   try {
@@ -153,6 +157,7 @@ void Settings::LoadLocked() {
 }
 
 bool Settings::SaveLocked(Write when) {
+  if (unreadable_) return false;  // said once, when it was read
   if (brokenContents_) {
     auto aside = file_;
     aside += ".broken";

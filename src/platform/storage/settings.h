@@ -27,6 +27,9 @@ namespace platform::storage {
 // (naming the file and the reason) and keeps the value in memory for this run. Reading a store
 // waits for bytes of its file still on their way.
 //
+// Anything at the file's place that cannot be read (a folder, a named pipe, a file without read
+// permission, a file over 1 MiB) gives one warning, the defaults, and is never saved over.
+//
 // Keys are any text. Bytes that are not valid UTF-8 are written as U+FFFD, so such a key does not
 // read back under the same bytes in a later run; the rest of the file is unaffected.
 //
@@ -67,6 +70,9 @@ class Settings {
   std::map<std::string, int, std::less<>> values_;
   // The bytes of a broken file, kept aside before the first save overwrites it.
   std::optional<std::string> brokenContents_;
+  // Something that is not a readable file stands where the settings go (a folder, a pipe, a file
+  // without read permission): it is never replaced.
+  bool unreadable_ = false;
 };
 
 }  // namespace platform::storage
