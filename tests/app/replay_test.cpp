@@ -88,7 +88,7 @@ TEST(ReplayTest, ARecordingThatCannotBeUsedIsRefusedWithTheReason) {
     const char* says;
   };
   const Case cases[] = {
-      {"no file", nullptr, "cannot read"},
+      {"no file", nullptr, "does not exist"},
       {"not JSON", "seed 1", "not a recording"},
       {"no events", R"({"seed": 1, "frameTime": 0.0166, "frames": 3})", "field 'events'"},
       {"a zero frame time", R"({"seed": 1, "frameTime": 0, "frames": 3, "events": []})", "field 'frameTime'"},

@@ -1,6 +1,7 @@
 // The diner-save tool, run as players and testers run it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 
@@ -92,10 +93,21 @@ TEST_F(DinerSaveToolTest, DamagedFilesAndBadInputFailWithAReason) {
   testsupport::WriteTextFile(dir / "junk.meta", std::string("\0\1\0\0\0", 5));
   testsupport::WriteTextFile(dir / "typo.json", R"({"playerCash": 1, "playerLevel": 0, "playerNmae": "x", "currentXps": 0})");
   testsupport::WriteTextFile(dir / "big.json", R"({"playerCash": 3000000000, "playerLevel": 0, "playerName": "x", "currentXps": 0})");
+  // What can stand where a save file is expected: none of it may hang, abort or fill the memory.
+  std::filesystem::create_directories(dir / "folder.meta");
+  ASSERT_EQ(::mkfifo((dir / "pipe.meta").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.meta");
+  testsupport::WriteTextFile(dir / "huge.meta", std::string((std::size_t{4} << 20) + 1, '\0'));
   const std::pair<std::string, const char*> cases[] = {
       {"check " + At("empty.meta"), "empty"},
       {"check " + At("junk.meta"), "ends inside"},
-      {"check " + At("missing.meta"), "cannot read"},
+      {"check " + At("missing.meta"), "does not exist"},
+      {"check " + At("folder.meta"), "is a folder, not a file"},
+      {"dump " + At("folder.meta"), "is a folder, not a file"},
+      {"check " + At("pipe.meta"), "is a named pipe, not a regular file"},
+      {"check " + At("zero.meta"), "is a character device, not a regular file"},
+      {"check " + At("huge.meta"), "damaged: the file is 4194305 bytes, more than the 4194304"},
+      {"write profile --json " + At("folder.meta") + " " + At("x.meta"), "is a folder"},
       {"dump " + At("junk.meta"), "damaged"},
       {"write profile --json " + At("typo.json") + " " + At("x.meta"), "unknown field \"playerNmae\""},
       {"write profile --json " + At("big.json") + " " + At("x.meta"), "profile.playerCash: out of the Int32 range"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -104,6 +108,91 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
   EXPECT_TRUE(log.contains("could not save " + (data / "pl" / "pldata.meta").string() + ": interrupted before the rename"));
   EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 5);
   writer.SetRetryDelayForTesting(platform::storage::SaveWriter::kRetryDelay);
+}
+
+// Whatever stands where a save file goes is hostile until checked. Nothing hangs, aborts or fills
+// the memory; a file that exists but cannot be read is never saved over, and the player is told;
+// a file far too large for a save is damaged and moved aside.
+TEST(SerializationManagerTest, HostileThingsInThePlaceOfASaveFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* says;
+    bool keptAndNotSavedOver;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& p) { std::filesystem::create_directories(p); }, "is a folder, not a file", true},
+      {"a named pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a named pipe", true},
+      {"a link to an endless device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is a character device", true},
+      {"a file without read permission",
+       [](const auto& p) {
+         WriteBytes(p, {1, 2, 3});
+         std::filesystem::permissions(p, std::filesystem::perms::none);
+       },
+       "cannot be opened: Permission denied", true},
+      {"a file far larger than any save",
+       [](const auto& p) { WriteBytes(p, std::vector<std::uint8_t>(SerializationManager::kMaxSaveFileBytes + 1, 0)); },
+       "moved it to", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedDataDir data;
+    const auto path = data / "pl" / "pldata.meta";
+    std::filesystem::create_directories(path.parent_path());
+    c.make(path);
+    if (std::string(c.what) == "a file without read permission" && ::geteuid() == 0) continue;  // root reads anyway
+    SerializationManager::TakePlayerNotices();
+
+    platform::log::ScopedCapture log;
+    EXPECT_FALSE(SerializationManager::Load("pl", "pldata"));
+    EXPECT_TRUE(log.contains(path.string())) << "the message does not name the file";
+    EXPECT_TRUE(log.contains(c.says));
+    const auto notices = SerializationManager::TakePlayerNotices();
+    if (c.keptAndNotSavedOver) {
+      EXPECT_FALSE(SerializationManager::Save("pl", "pldata", Profile(600)));
+      ASSERT_TRUE(SerializationManager::FlushSaves());
+      EXPECT_NE(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular)
+          << "saved over it";
+      EXPECT_EQ(notices.size(), 1u);
+      std::error_code ec;  // give the folder's removal its permission back
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    } else {
+      EXPECT_TRUE(std::filesystem::exists(data / "pl" / "pldata.meta.damaged"));
+      EXPECT_TRUE(SerializationManager::Save("pl", "pldata", Profile(600)));
+      EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 600);
+    }
+  }
+}
+
+// Each damaged save that is replaced keeps its bytes: the newest copy is ".damaged", the older
+// ones are numbered, and the oldest goes once three are kept.
+TEST(SerializationManagerTest, DamagedCopiesAreNumberedAndTheOldestGoes) {
+  ScopedDataDir data;
+  const auto path = data / "pl" / "pldata.meta";
+  for (std::uint8_t n = 1; n <= 4; ++n) {
+    WriteBytes(path, {n, n, n});
+    platform::log::ScopedCapture log;
+    EXPECT_FALSE(SerializationManager::Load("pl", "pldata"));
+  }
+  EXPECT_EQ(FileBytes(data / "pl" / "pldata.meta.damaged"), (std::vector<std::uint8_t>{4, 4, 4}));
+  EXPECT_EQ(FileBytes(data / "pl" / "pldata.meta.damaged.1"), (std::vector<std::uint8_t>{3, 3, 3}));
+  EXPECT_EQ(FileBytes(data / "pl" / "pldata.meta.damaged.2"), (std::vector<std::uint8_t>{2, 2, 2}));
+  EXPECT_FALSE(std::filesystem::exists(data / "pl" / "pldata.meta.damaged.3"));
+}
+
+// Temporary files of the game's own naming, left by a write that a kill cut short, go when the
+// folder is first read; other files stay.
+TEST(SerializationManagerTest, TemporaryFilesLeftByAnInterruptedSaveAreRemoved) {
+  ScopedDataDir data;
+  const auto folder = data / "Categories";
+  WriteBytes(folder / "PurchasedItems.meta.0123456789abcdef.tmp", {1});
+  WriteBytes(folder / "notes.tmp", {1});
+  WriteBytes(folder / "PurchasedItems.meta.0123456789abcdeg.tmp", {1});
+  SerializationManager::Load("Categories", "PurchasedItems");
+  EXPECT_FALSE(std::filesystem::exists(folder / "PurchasedItems.meta.0123456789abcdef.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "notes.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "PurchasedItems.meta.0123456789abcdeg.tmp"));
 }
 
 void AppendBytes(void* context, void* data, int size) {

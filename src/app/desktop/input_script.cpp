@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/storage/atomic_file.h"
+
 namespace desktop {
 
 namespace {
@@ -73,14 +75,12 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& te
 }
 
 std::optional<std::vector<ScriptedEvent>> LoadInputScript(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  const platform::storage::FileRead read = platform::storage::ReadFile(file);
+  if (!read.ok()) {
+    error = file.string() + " " + read.error;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), file.string(), error);
+  return ParseInputScript(std::string(read.bytes.begin(), read.bytes.end()), file.string(), error);
 }
 
 SDL_Event ToSdlEvent(const ScriptedEvent& s) {

@@ -30,13 +30,20 @@ int Report(const std::string& file, const std::string& message) {
   return kBad;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& file) {
-  return platform::storage::ReadFileBytes(file);
+// The game's own limit: a larger file is not a save the game would read.
+std::optional<std::vector<std::uint8_t>> ReadSave(const std::string& file, std::string& why) {
+  platform::storage::FileRead read = platform::storage::ReadFile(file, game::SerializationManager::kMaxSaveFileBytes);
+  if (!read.ok()) {
+    why = read.tooLarge ? "damaged: the file " + read.error : "the file " + read.error;
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 int Dump(const std::string& file, bool asRecord) {
-  auto bytes = ReadSave(file);
-  if (!bytes) return Report(file, "cannot read the file");
+  std::string why;
+  auto bytes = ReadSave(file, why);
+  if (!bytes) return Report(file, why);
   if (bytes->empty()) return Report(file, "damaged: the file is empty");
   if (asRecord) {
     auto result = game::SerializationManager::GetBinaryFormatter().Deserialize(*bytes);
@@ -53,8 +60,9 @@ int Dump(const std::string& file, bool asRecord) {
 }
 
 int Check(const std::string& file) {
-  auto bytes = ReadSave(file);
-  if (!bytes) return Report(file, "cannot read the file");
+  std::string why;
+  auto bytes = ReadSave(file, why);
+  if (!bytes) return Report(file, why);
   if (bytes->empty()) return Report(file, "damaged: the file is empty");
   auto result = game::SerializationManager::GetBinaryFormatter().Deserialize(*bytes);
   if (!result.object) return Report(file, "damaged: " + result.error);
@@ -67,9 +75,9 @@ int Write(const std::string& kind, const std::string& jsonFile, const std::strin
   if (jsonFile == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
-    auto read = platform::storage::ReadFileText(jsonFile);
-    if (!read) return Report(jsonFile, "cannot read the file");
-    text = std::move(*read);
+    platform::storage::FileRead read = platform::storage::ReadFile(jsonFile);
+    if (!read.ok()) return Report(jsonFile, "the file " + read.error);
+    text.assign(read.bytes.begin(), read.bytes.end());
   }
   nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded()) return Report(jsonFile, "not valid JSON");
@@ -82,7 +90,8 @@ int Write(const std::string& kind, const std::string& jsonFile, const std::strin
   if (!record.record) return Report(jsonFile, record.error);
   auto stream = game::SerializationManager::GetBinaryFormatter().Serialize(*record.record);
   if (!stream.ok()) return Report(out, "could not encode: " + stream.error);
-  if (!platform::storage::WriteFileAtomically(out, stream.bytes)) return Report(out, "could not write the file");
+  if (const std::string why = platform::storage::WriteFileAtomicallyOrReason(out, stream.bytes); !why.empty())
+    return Report(out, "could not write the file: " + why);
   return kOk;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/game_manager.h"
 #include "platform/scene/scene_object.h"
+#include "platform/storage/atomic_file.h"
 #include "runner/driver.h"
 #include "runner/game_start.h"
 #include "runner/state_dump.h"
@@ -113,14 +114,12 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file.string();
+  const platform::storage::FileRead read = platform::storage::ReadFile(file);
+  if (!read.ok()) {
+    error = file.string() + " " + read.error;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 std::optional<Script> LoadScript(const std::filesystem::path& file, std::string& error) {

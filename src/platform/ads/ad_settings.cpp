@@ -6,22 +6,20 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/data_dir.h"
 
 namespace platform::ads {
 
 std::optional<std::string> AdSetting(std::string_view key) {
   const std::filesystem::path file = storage::ConfigDirectory() / kAdSettingsFile;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log::Warn(file.string() + ": cannot be read; the advertising settings keep their defaults");
+  const storage::FileRead read = storage::ReadFile(file, std::size_t{1} << 20);
+  if (read.missing) return std::nullopt;
+  if (!read.ok()) {
+    log::Warn(file.string() + " " + read.error + "; the advertising settings keep their defaults");
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const nlohmann::json json = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json json = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) {
     log::Warn(file.string() + ": not a JSON object of texts; the advertising settings keep their defaults");
     return std::nullopt;

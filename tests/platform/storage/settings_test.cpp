@@ -1,6 +1,7 @@
 #include "platform/storage/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <map>
@@ -148,6 +149,36 @@ TEST(SettingsTest, SharedStoreFollowsTheConfigDirectory) {
   platform::storage::SetConfigDirectoryOverride(first.path());
   EXPECT_EQ(Settings::Shared().GetInt("Sound", 1), 0);
   platform::storage::SetConfigDirectoryOverride({});
+}
+
+// Something that is not a readable file where the settings go: one warning naming it and why,
+// the defaults, no wait on a pipe, and it is never replaced by this run's changes.
+TEST(SettingsTest, AFolderOrAPipeInThePlaceOfTheFileIsReportedAndLeftAlone) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p); }, "is a folder, not a file"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a named pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir temp;
+    const fs::path file = temp / "settings.json";
+    c.make(file);
+    ScopedCapture capture;
+    Settings settings(file);
+    EXPECT_EQ(settings.GetInt("Sound", 1), 1);
+    settings.SetInt("Sound", 0);
+    EXPECT_EQ(settings.GetInt("Sound", 1), 0);
+    EXPECT_FALSE(settings.Save());
+    ASSERT_TRUE(platform::storage::SaveWriter::Shared().Flush());
+    EXPECT_NE(fs::symlink_status(file).type(), fs::file_type::regular);
+    EXPECT_EQ(CountWarnings(capture), 1);
+    EXPECT_TRUE(capture.contains(file.string() + " " + c.says));
+  }
 }
 
 }  // namespace
