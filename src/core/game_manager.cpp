@@ -63,6 +63,16 @@ void GameManager::LoadItems(CategoryName _categoryName, const std::string& _cate
     // A record that is not an object at all has nothing to offer; a faulty field is reported and
     // keeps its default, and the rest of the item is still sold.
     if (!ok && !record.json.is_object()) continue;
+    // Values no store can offer: the record is refused, naming its file and the field.
+    std::string impossible;
+    if (item.itemPrice < 0) impossible = "itemPrice " + std::to_string(item.itemPrice) + " is below 0";
+    else if (item.itemID < 0) impossible = "itemID " + std::to_string(item.itemID) + " is below 0";
+    else if (item.subCatID < 0) impossible = "subCatID " + std::to_string(item.subCatID) + " is below 0";
+    else if (item.unlockLevel < 0) impossible = "unlockLevel " + std::to_string(item.unlockLevel) + " is below 0";
+    if (!impossible.empty()) {
+      platform::log::Error(record.path.string() + ": " + impossible + "; the store does not sell this item");
+      continue;
+    }
     const std::int32_t subCatId = GetSubCategoryID(item);
     ItemSubCategories* sub = category.subCategories.Find(subCatId);
     if (!sub) {

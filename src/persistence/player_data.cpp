@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "persistence/saturating.h"
 #include "persistence/save_service.h"
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
@@ -33,6 +34,15 @@ void PlayerData::LoadSavePlayerData() {
   auto purchases = SerializationManager::LoadRecord<PurchasedCategory>(kPurchasesDirectory, kPurchasesItem);
 
   playerDynamicData = profile ? std::move(*profile) : PlayerDynamicData{};
+  // No play leaves a counter below zero; a hand-edited one is brought back into range.
+  for (auto [value, what] : {std::pair{&playerDynamicData->playerCash, "cash"},
+                             std::pair{&playerDynamicData->playerLevel, "level"},
+                             std::pair{&playerDynamicData->currentXps, "experience"}}) {
+    if (*value >= 0) continue;
+    platform::log::Warn("the profile's " + std::string(what) + " " + std::to_string(*value) + " is below 0 (" +
+                        SerializationManager::FilePath(kProfileDirectory, kProfileItem).string() + "); using 0");
+    *value = 0;
+  }
   if (purchases) {
     purchasedCategories = std::move(*purchases);
     purchasedCategories->purchasedCategories.ForEach([](std::int32_t category, const PurchasedSubCategory& sub) {
@@ -67,7 +77,7 @@ std::int32_t PlayerData::GetPlayerCash() {
 
 void PlayerData::SetPlayerCash(std::int32_t _res) {
   EnsureLoaded();
-  playerDynamicData->playerCash += _res;
+  playerDynamicData->playerCash = SaturatingAdd(playerDynamicData->playerCash, _res);
   SavePlayer();
 }
 
@@ -78,7 +88,7 @@ std::int32_t PlayerData::GetPlayerLevel() {
 
 void PlayerData::UpdatePlayerLevel(std::int32_t _res) {
   EnsureLoaded();
-  playerDynamicData->playerLevel += _res;
+  playerDynamicData->playerLevel = SaturatingAdd(playerDynamicData->playerLevel, _res);
   SavePlayer();
 }
 
@@ -100,7 +110,7 @@ std::int32_t PlayerData::GetCurrentXps() {
 
 void PlayerData::SetCurrentXps(std::int32_t _res) {
   EnsureLoaded();
-  playerDynamicData->currentXps += _res;
+  playerDynamicData->currentXps = SaturatingAdd(playerDynamicData->currentXps, _res);
   SavePlayer();
 }
 

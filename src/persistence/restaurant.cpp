@@ -1,5 +1,7 @@
 #include "persistence/restaurant.h"
 
+#include <limits>
+
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
 
@@ -41,11 +43,26 @@ void Restaurant::SaveRestaurantData() {
     return;
   }
   RestaurantDataMap map;
-  map.Add(kWalls, *wallIndexes);
-  map.Add(kFloors, *floorIndexes);
-  map.Add(kCeilings, *ceilingIndexes);
-  map.Add(kPlacedItems, *placedItemIndexes);
-  map.Add(kKitchenEquipment, *placedKitchenEquipments);
+  const auto withSetAside = [this](const char* key, RestaurantPlacedItems list) {
+    // An entry set aside goes back into the file while its place is still empty; once the place
+    // is used, the new entry wins and the old one is forgotten.
+    auto found = setAside_.find(key);
+    if (found == setAside_.end()) return list;
+    for (auto it = found->second.begin(); it != found->second.end();) {
+      if (it->first < list.itemIds.size() && list.itemIds[it->first] < 0) {
+        list.itemIds.Set(it->first, it->second);
+        ++it;
+      } else {
+        it = found->second.erase(it);
+      }
+    }
+    return list;
+  };
+  map.Add(kWalls, withSetAside(kWalls, *wallIndexes));
+  map.Add(kFloors, withSetAside(kFloors, *floorIndexes));
+  map.Add(kCeilings, withSetAside(kCeilings, *ceilingIndexes));
+  map.Add(kPlacedItems, withSetAside(kPlacedItems, *placedItemIndexes));
+  map.Add(kKitchenEquipment, withSetAside(kKitchenEquipment, *placedKitchenEquipments));
   SerializationManager::Save(kRestaurantDirectory, kRestaurantDataItem, map);
   SerializationManager::Save(kRestaurantDirectory, kRestaurantPropsItem, *restaurantProps);
   changed_ = false;
@@ -72,6 +89,51 @@ void Restaurant::LoadRestaurantData() {
   ceilingIndexes = RestaurantPlacedItems(ceilingCount());
   placedItemIndexes = RestaurantPlacedItems(static_cast<std::int32_t>(placableItems.size()));
   placedKitchenEquipments = RestaurantPlacedItems(static_cast<std::int32_t>(placableKitchenEquipments.size()));
+}
+
+void Restaurant::SetAsideUnknownEntries(const KnownEntry& known) {
+  setAside_.clear();
+  const std::pair<const char*, std::optional<RestaurantPlacedItems>*> lists[] = {
+      {kWalls, &wallIndexes},
+      {kFloors, &floorIndexes},
+      {kCeilings, &ceilingIndexes},
+      {kPlacedItems, &placedItemIndexes},
+      {kKitchenEquipment, &placedKitchenEquipments}};
+  for (const auto& [key, list] : lists) {
+    if (!*list) continue;
+    for (std::size_t i = 0; i < (*list)->itemIds.size(); ++i) {
+      const std::int32_t id = (*list)->itemIds[i];
+      if (id < 0 || known(key, i, id)) continue;
+      platform::log::Warn(std::string("the restaurant save's \"") + key + "\" entry " + std::to_string(i) +
+                          " names item " + std::to_string(id) +
+                          ", which the store does not sell; that place counts as empty");
+      setAside_[key][i] = id;
+      (*list)->itemIds.Set(i, -1);
+    }
+  }
+}
+
+void Restaurant::ClampSavedCounters(std::int32_t trashTotal, std::int32_t stainsTotal) {
+  if (!restaurantProps) return;
+  const auto clamp = [](std::int32_t& value, std::int32_t total, const char* what) {
+    const std::int32_t low = 0, high = total >= 0 ? total : std::numeric_limits<std::int32_t>::max();
+    if (value >= low && value <= high) return;
+    const std::int32_t fitted = value < low ? low : high;
+    platform::log::Warn(std::string("the restaurant save's ") + what + " count " + std::to_string(value) +
+                        " is out of its range; using " + std::to_string(fitted));
+    value = fitted;
+  };
+  clamp(restaurantProps->trashCleanCount, trashTotal, "trash cleared");
+  clamp(restaurantProps->stainsCleanCount, stainsTotal, "stains washed");
+  std::vector<std::int32_t> empty;
+  restaurantProps->groceryItems.ForEach([&](std::int32_t id, std::int32_t count) {
+    if (count <= 0) empty.push_back(id);
+  });
+  for (std::int32_t id : empty) {
+    platform::log::Warn("the restaurant save's grocery stock of item " + std::to_string(id) +
+                        " is not a positive count; that grocery is out of stock");
+    restaurantProps->groceryItems.Remove(id);
+  }
 }
 
 void Restaurant::OnApplicationPause(bool paused) {

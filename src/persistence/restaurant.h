@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -100,6 +102,16 @@ class Restaurant {
   // list is matched to the layout: a missing key gives a fresh list, a list longer than its
   // layout array is cut to it and a shorter one is padded with -1.
   void LoadRestaurantData();
+  // Entries of the saved lists that name nothing the store sells (an item of another version, a
+  // hand edit) are set aside with a warning: the game treats their place as empty, and the file
+  // keeps them until the place is used. `known` says whether list `key`'s entry at `index` names
+  // a sold item.
+  using KnownEntry = std::function<bool(const char* key, std::size_t index, std::int32_t id)>;
+  void SetAsideUnknownEntries(const KnownEntry& known);
+  // Brings the saved cleaning counters and grocery stock into their range: no negative counts,
+  // no more cleaned than there is (when the totals are known, else -1), no empty stock entries.
+  void ClampSavedCounters(std::int32_t trashTotal, std::int32_t stainsTotal);
+
   // The root record of RestaurantProps.meta, or none; the caller checks its kind.
   std::optional<SavedObject> LoadRestaurantProps();
 
@@ -117,6 +129,8 @@ class Restaurant {
  private:
   std::unordered_map<std::int32_t, platform::ObjectRef<platform::SceneObject>> objectsById_;
   bool changed_ = false;
+  // Unknown entries set aside at load: list key -> index -> the id the file held.
+  std::map<std::string, std::map<std::size_t, std::int32_t>> setAside_;
   double lastSave_ = -kSaveInterval;
 };
 

@@ -11,6 +11,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "customers/customer_manager.h"
+#include "persistence/saturating.h"
 #include "persistence/save_service.h"
 #include "platform/log/log.h"
 #include "platform/physics/rigid_body.h"
@@ -94,6 +95,7 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
                           " record instead of the cleaning counters; starting them afresh");
     r.restaurantProps = RestaurantDynamicProps{};
   }
+  r.ClampSavedCounters(-1, -1);  // the totals are known once the trash and stains have registered
 
   // 3. The trash and the stains; each object registers itself in the next frames.
   platform::SceneObject* trash = r.trashObjectsPrefab ? world().Instantiate(r.trashObjectsPrefab.get()) : nullptr;
@@ -113,8 +115,23 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
   co_await platform::NextFrame{};
   if (!self) co_return;
 
-  // 7. Saved lists.
+  // 7. Saved lists, with what the store does not sell set aside, and the counters fitted to the
+  // trash and stains that registered.
   r.LoadRestaurantData();
+  r.SetAsideUnknownEntries([&r](const char* key, std::size_t index, std::int32_t id) {
+    const std::string_view list(key);
+    const auto i = static_cast<int>(index);
+    if (list == "PlacedItems" || list == "KitchenEquipment") {
+      const auto& slots = list == "PlacedItems" ? r.placableItems : r.placableKitchenEquipments;
+      return index < slots.size() &&
+             FindItem(static_cast<CategoryName>(slots[index].categoryName), slots[index].subCatId, id) != nullptr;
+    }
+    RestaurantPaint* surface = list == "Walls"    ? SurfaceAt(r.walls, i)
+                               : list == "Floors" ? SurfaceAt(r.floors, i)
+                                                  : SurfaceAt(r.ceilings, i);
+    return surface && FindItem(surface->mainCategory, surface->subCatId, id) != nullptr;
+  });
+  r.ClampSavedCounters(trashCount, stainsCount);
 
   // 8-10. Surfaces, at most kRestoredPerFrame restored entries per frame.
   int batch = 0;
@@ -379,7 +396,7 @@ bool RestaurantManager::OnStainInitialized() {
 }
 
 void RestaurantManager::OnRemoveTrash() {
-  if (restaurantData.restaurantProps) ++restaurantData.restaurantProps->trashCleanCount;
+  if (auto& props = restaurantData.restaurantProps) props->trashCleanCount = SaturatingAdd(props->trashCleanCount, 1);
   restaurantData.MarkChanged();
   ++reqTrashCountRv;
   if (trashPercentage == static_cast<float>(reqTrashCountRv)) ReqForTrashRv();
@@ -387,7 +404,7 @@ void RestaurantManager::OnRemoveTrash() {
 }
 
 void RestaurantManager::OnRemoveStain() {
-  if (restaurantData.restaurantProps) ++restaurantData.restaurantProps->stainsCleanCount;
+  if (auto& props = restaurantData.restaurantProps) props->stainsCleanCount = SaturatingAdd(props->stainsCleanCount, 1);
   restaurantData.MarkChanged();
   ++reqStainsCountRv;
   if (stainsPercentage == static_cast<float>(reqStainsCountRv)) ReqForStainsRv();

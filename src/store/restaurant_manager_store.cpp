@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/game_controller.h"
 #include "persistence/player_data.h"
+#include "persistence/saturating.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "player/player_controller.h"
@@ -157,7 +158,7 @@ void RestaurantManager::OnAddGrocery(std::int32_t itemId, std::int32_t amount) {
   }
   auto& stock = restaurantData.restaurantProps->groceryItems;
   if (std::int32_t* count = stock.Find(itemId))
-    *count += amount;
+    *count = SaturatingAdd(*count, amount);
   else
     stock.Add(itemId, amount);
   restaurantData.MarkChanged();
@@ -175,7 +176,7 @@ void RestaurantManager::ReduceGroceryItemValue(std::int32_t itemId, std::int32_t
   std::int32_t* count = stock.Find(itemId);
   if (!count) return;
   platform::log::Diag("Total Amount in Grocery of itemID " + std::to_string(itemId) + " is " + std::to_string(amount));
-  *count -= amount;
+  *count = SaturatingAdd(*count, -amount);
   if (*count <= 0) stock.Remove(itemId);
   restaurantData.MarkChanged();
 }

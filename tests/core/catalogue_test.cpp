@@ -1,6 +1,7 @@
 // The game-wide manager: catalogue load and lookups, the single-instance rule, analytics.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "fixtures/game/restaurant_fixture.h"
 #include "persistence/player_data.h"
 #include "platform/log/log.h"
+#include "platform/resources/resource_folder.h"
 #include "platform/scene/world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -130,6 +133,29 @@ TEST_F(CatalogueTest, AnalyticsEventCarriesOneParameterNamedAfterIt) {
   EXPECT_EQ(events[0].name, "RvBtn_clicked");
   EXPECT_EQ(events[0].parameter, "RvBtn_clicked_prm");
   EXPECT_EQ(events[0].value, 1);
+}
+
+// A store record with a value no store can offer is refused, naming the file and the field; the
+// other records of its category are still sold.
+TEST(CatalogueRecordsTest, ImpossibleValuesAreRefusedWithTheFileAndTheField) {
+  gametest::GameTestEnv env;
+  testsupport::TempDir root;
+  std::filesystem::copy(gametest::CatalogueFixtureRoot(), root.path(), std::filesystem::copy_options::recursive);
+  const auto furniture = root / "DataLoad" / "Furniture";
+  const std::pair<const char*, const char*> cases[] = {
+      {"x_free_money.json", R"({"mainCatID": "Furniture", "subCatID": 0, "itemID": 7, "itemName": "Free Money", "itemPrice": -100000})"},
+      {"y_bad_id.json", R"({"mainCatID": "Furniture", "subCatID": 0, "itemID": -2, "itemName": "Bad Id", "itemPrice": 5})"},
+  };
+  for (const auto& [file, text] : cases) testsupport::WriteTextFile(furniture / file, text);
+  platform::resources::SetResourceRoot(root.path());
+  platform::log::ScopedCapture log;
+  platform::World world;
+  gametest::StartGameManager(world);
+  EXPECT_TRUE(log.contains((furniture / "x_free_money.json").string() + ": itemPrice -100000 is below 0"));
+  EXPECT_TRUE(log.contains((furniture / "y_bad_id.json").string() + ": itemID -2 is below 0"));
+  EXPECT_EQ(GameManager::instance->GetItem(CategoryName::Furniture, 0, 7), nullptr);
+  EXPECT_NE(GameManager::instance->GetItem(CategoryName::Furniture, 0, 1), nullptr);
+  platform::resources::SetResourceRoot({});
 }
 
 }  // namespace

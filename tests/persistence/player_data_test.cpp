@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "persistence/player_data.h"
+#include "platform/log/log.h"
 #include "persistence/serialization_manager.h"
 #include "persistence_test_util.h"
 #include "platform/scene/world.h"
@@ -60,6 +63,30 @@ TEST_F(PlayerDataTest, ChangesAddToTheProfileAndSaveAtOnce) {
   EXPECT_EQ(saved->playerName, "PLAYER");
   player->SetPlayerName("Mo");
   EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerName, "Mo");
+}
+
+// A profile edited by hand: counters below zero come back as zero, and the largest cash stays the
+// largest when more is paid instead of wrapping around.
+TEST_F(PlayerDataTest, OutOfRangeCountersAreFittedAndCashSaturates) {
+  PlayerDynamicData edited;
+  edited.playerCash = -100;
+  edited.playerLevel = -3;
+  edited.currentXps = -1;
+  ASSERT_TRUE(SerializationManager::Save("pl", "pldata", edited));
+  PlayerData* player = Spawn();
+  platform::log::ScopedCapture log;
+  player->LoadSavePlayerData();
+  EXPECT_EQ(player->GetPlayerCash(), 0);
+  EXPECT_EQ(player->GetPlayerLevel(), 0);
+  EXPECT_EQ(player->GetCurrentXps(), 0);
+  EXPECT_TRUE(log.contains("the profile's cash -100 is below 0"));
+
+  player->SetPlayerCash(INT32_MAX);
+  player->SetPlayerCash(25);
+  EXPECT_EQ(player->GetPlayerCash(), INT32_MAX);
+  player->SetCurrentXps(INT32_MAX);
+  player->SetCurrentXps(INT32_MAX);
+  EXPECT_EQ(player->GetCurrentXps(), INT32_MAX);
 }
 
 TEST_F(PlayerDataTest, PurchasesAreRecordedPerCategoryRepeatsIncluded) {

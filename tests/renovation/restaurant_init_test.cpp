@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/game_controller.h"
+#include "core/game_manager.h"
 #include "customers/customer_manager.h"
 #include "fixtures/game/game_test_env.h"
 #include "fixtures/game/restaurant_fixture.h"
@@ -27,6 +28,10 @@ using namespace game;
 using gametest::RestaurantLayout;
 
 RestaurantManager* Restaurant_() { return GameController::instance->activeRestaurant.get(); }
+
+const ItemData* FindItemForTest(CategoryName category, int subCatId, int itemId) {
+  return GameManager::instance->GetItem(category, subCatId, itemId);
+}
 
 bool Built() {
   RestaurantManager* r = Restaurant_();
@@ -126,7 +131,9 @@ TEST_F(RestaurantInitTest, TwentyFiveSavedWallsAreRestoredElevenPerFrame) {
   EXPECT_EQ(r->taskManager->restaurantTasks[2].GetTaskInstruction(), "Open bag, select brush to renovate walls. \t 25/25");
 }
 
-TEST_F(RestaurantInitTest, SavedItemsGoBackIntoTheirSlotsAndUnknownIdsStillCount) {
+// An id the store does not sell (another version's item, a hand edit) counts as an empty place,
+// so the task it belongs to can still be done; the file keeps the id until the place is used.
+TEST_F(RestaurantInitTest, SavedItemsGoBackIntoTheirSlotsAndUnknownIdsCountAsEmpty) {
   SaveLists(2, 1, 1, 3, 2, [](RestaurantDataMap& map) {
     map.Find("Walls")->itemIds.Set(1, 7);         // not in the catalogue
     map.Find("PlacedItems")->itemIds.Set(0, 1);   // the first "id 1" table wins
@@ -139,9 +146,9 @@ TEST_F(RestaurantInitTest, SavedItemsGoBackIntoTheirSlotsAndUnknownIdsStillCount
   ASSERT_TRUE(gametest::StepUntil(world, Built));
   const RestaurantManager& r = *Restaurant_();
 
-  EXPECT_EQ(r.wallPaintAppliedCounter, 1);
+  EXPECT_EQ(r.wallPaintAppliedCounter, 0);
   EXPECT_FALSE(r.restaurantData.walls[1]->isPaintApplied);
-  EXPECT_EQ(r.itemsPlcedCounter, 2);
+  EXPECT_EQ(r.itemsPlcedCounter, 1);
   EXPECT_EQ(r.kitchenEquipmentCounter, 2);
   EXPECT_TRUE(r.restaurantData.allKitchenEquipmentsPlaced);
 
@@ -154,13 +161,26 @@ TEST_F(RestaurantInitTest, SavedItemsGoBackIntoTheirSlotsAndUnknownIdsStillCount
   auto* furniture = table.placeObjectRef->GetComponent<Furniture>();
   EXPECT_EQ(furniture->objectId, 0);
   EXPECT_FALSE(furniture->isPickableItem);
-  // An id the catalogue lacks: counted, nothing spawned.
+  // An id the catalogue lacks: an empty slot that takes a table.
   EXPECT_FALSE(r.restaurantData.placableItems[2].placeObjectRef);
+  EXPECT_TRUE(r.IsPlaceAvailable(*FindItemForTest(CategoryName::Furniture, 0, 1)));
   // Tables are offered to customers; equipment is not.
   ASSERT_EQ(CustomerManager::instance->availableTables.size(), 1u);
   EXPECT_EQ(CustomerManager::instance->availableTables[0].get(), table.placeObjectRef.get());
   EXPECT_TRUE(r.restaurantData.placableKitchenEquipments[1].placeObjectRef->GetComponent<Furniture>()->isPickableItem);
   EXPECT_EQ(r.restaurantData.placableKitchenEquipments[1].placeObjectRef->GetComponent<Furniture>()->objectId, 1);
+
+  // Saved again, the file still holds what it held for the places not used since.
+  Restaurant_()->restaurantData.SaveRestaurantData();
+  auto lists = SerializationManager::LoadRecord<RestaurantDataMap>(kRestaurantDirectory, kRestaurantDataItem);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->Find("Walls")->itemIds[1], 7);
+  EXPECT_EQ(lists->Find("PlacedItems")->itemIds[2], 42);
+  // Used, the place forgets it.
+  Restaurant_()->OnPlaceItem(2, *FindItemForTest(CategoryName::Furniture, 0, 1));
+  Restaurant_()->restaurantData.SaveRestaurantData();
+  lists = SerializationManager::LoadRecord<RestaurantDataMap>(kRestaurantDirectory, kRestaurantDataItem);
+  EXPECT_EQ(lists->Find("PlacedItems")->itemIds[2], 1);
 }
 
 TEST_F(RestaurantInitTest, SavedCleaningHidesThatManyTrashPiecesAndCountsThem) {
@@ -225,7 +245,7 @@ TEST_F(RestaurantInitTest, PauseBeforeTheSaveIsLoadedLeavesTheFilesAloneAndSaves
   SaveProps(3, 1);
   const auto props = env.dataDir() / "RestaurantData" / "RestaurantProps.meta";
   const auto before = std::filesystem::last_write_time(props);
-  gametest::BuildRestaurant(world, {.walls = 2, .trash = 5});
+  gametest::BuildRestaurant(world, {.walls = 2, .trash = 5, .stains = 2});
   world.Step(1.0f / 60.0f);
   world.SetPaused(true);
   world.SetPaused(false);
@@ -316,6 +336,37 @@ TEST_F(RestaurantInitTest, APauseReturnsOnlyWhenTheChangeIsOnDisk) {
   ASSERT_TRUE(props);
   EXPECT_EQ(props->trashCleanCount, 1);
   EXPECT_FALSE(platform::storage::SaveWriter::Shared().HasPending());
+}
+
+// Saved cleaning counters out of their range are fitted to the trash and stains there are, and
+// an empty grocery entry goes.
+TEST_F(RestaurantInitTest, SavedCountersOutOfRangeAreFitted) {
+  struct Case {
+    int trash, stains, shownTrash, trashCount, stainsCount;
+  };
+  for (const Case c : {Case{-5, -1, 6, 0, 0}, Case{99999, 2147483647, 0, 6, 3}}) {
+    SCOPED_TRACE(c.trash);
+    gametest::GameTestEnv caseEnv;
+    platform::World caseWorld;
+    RestaurantDynamicProps props;
+    props.trashCleanCount = c.trash;
+    props.stainsCleanCount = c.stains;
+    props.groceryItems.Add(2, -4);
+    props.groceryItems.Add(3, 5);
+    ASSERT_TRUE(SerializationManager::Save(kRestaurantDirectory, kRestaurantPropsItem, props));
+    gametest::BuildRestaurant(caseWorld, {.trash = 6, .stains = 3});
+    platform::log::ScopedCapture log;
+    ASSERT_TRUE(gametest::StepUntil(caseWorld, Built));
+    const Restaurant& r = Restaurant_()->restaurantData;
+    EXPECT_EQ(r.restaurantProps->trashCleanCount, c.trashCount);
+    EXPECT_EQ(r.restaurantProps->stainsCleanCount, c.stainsCount);
+    EXPECT_FALSE(r.restaurantProps->groceryItems.ContainsKey(2));
+    EXPECT_EQ(*r.restaurantProps->groceryItems.Find(3), 5);
+    EXPECT_TRUE(log.contains("is out of its range"));
+    int shown = 0;
+    for (int i = 0; i < r.trashObjectsPrefab->childCount(); ++i) shown += r.trashObjectsPrefab->GetChild(i)->activeSelf();
+    EXPECT_EQ(shown, c.shownTrash);
+  }
 }
 
 // The threshold of every kind is n x 0.05 rounded up in single precision, which must equal the

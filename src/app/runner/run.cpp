@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,15 @@ int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
+  if (!std::isfinite(options.frameTime) || !std::isfinite(options.seconds)) {
+    std::fprintf(err, "diner-revival: --frame-time and --seconds must be numbers\n");
+    return 2;
+  }
+  if (options.frames <= 0 && options.seconds / options.frameTime + 0.5 > static_cast<double>(INT32_MAX)) {
+    std::fprintf(err, "diner-revival: --seconds %g at frames of %g s is more than %d frames\n", options.seconds,
+                 options.frameTime, INT32_MAX);
+    return 2;
+  }
   // A replay runs at the frame time and seed it was recorded with.
   const double frameTime = replay && !options.frameTimeGiven ? replay->frameTime : options.frameTime;
   const std::uint64_t seed = replay ? replay->seed : options.seed;

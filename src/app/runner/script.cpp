@@ -80,9 +80,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
     if (n == "action" || n == "use-down" || n == "use-up" || n == "play") {
       if (!c.argument.empty()) return fail("takes nothing after it");
     } else if (n == "wait" || n == "frames") {
+      // A day of game time at most: a larger number is a slip, and would not fit the frame count.
+      constexpr double kMaxWaitSeconds = 86400.0;
+      constexpr double kMaxFrames = 10'000'000.0;
       const auto v = Number(c.argument);
-      if (!v || *v < 0 || (n == "frames" && std::floor(*v) != *v))
-        return fail(n == "wait" ? "expected seconds (a number of 0 or more)" : "expected a whole number of frames");
+      if (!v || *v < 0 || (n == "frames" && std::floor(*v) != *v) || *v > (n == "wait" ? kMaxWaitSeconds : kMaxFrames))
+        return fail(n == "wait" ? "expected seconds (a number from 0 to 86400)"
+                                : "expected a whole number of frames (0 to 10000000)");
       c.numbers = {*v};
     } else if (n == "scene" || n == "goto" || n == "look" || n == "tool" || n == "tap" || n == "state") {
       if (c.argument.empty())
