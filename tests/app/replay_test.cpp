@@ -9,6 +9,7 @@
 
 #include "fixtures/game/game_test_env.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 #include "runner/run.h"
 #include "support/temp_dir.h"
 
@@ -121,6 +122,28 @@ TEST(ReplayTest, ARecordingThatCannotBeUsedIsRefusedWithTheReason) {
   std::string errors;
   EXPECT_EQ(RunQuiet(options, &errors), 2);
   EXPECT_NE(errors.find("--frame-time cannot change it"), std::string::npos) << errors;
+}
+
+// Saves that cannot be written (a file where the saves folder should be): the game plays on, and
+// the run ends with exit 1 and the operating system's reason.
+TEST(RunTest, ARunWhoseSavesFailEndsWithExitOneAndTheReason) {
+  gametest::GameTestEnv env;
+  testsupport::TempDir files;
+  Write(files.path() / "blocker", "a file where the saves folder should be");
+  platform::storage::SetDataDirectoryOverride(files.path() / "blocker");
+  platform::storage::SaveWriter::Shared().SetRetryDelayForTesting(std::chrono::milliseconds(5));
+  Write(files.path() / "buy.txt", "play\nbuy Grocery 0 1\nwait 0.5\n");
+  runner::RunOptions options;
+  options.script = (files.path() / "buy.txt").string();
+  std::string errors;
+  EXPECT_EQ(RunQuiet(options, &errors), 1);
+  EXPECT_NE(errors.find("save writes failed (last: could not save " + (files.path() / "blocker").string()),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
+  std::filesystem::remove(files.path() / "blocker");
+  platform::storage::SaveWriter::Shared().Flush();
+  platform::storage::SaveWriter::Shared().SetRetryDelayForTesting(platform::storage::SaveWriter::kRetryDelay);
 }
 
 }  // namespace

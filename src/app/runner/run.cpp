@@ -13,6 +13,7 @@
 
 #include "persistence/player_data.h"
 #include "platform/harness/harness.h"
+#include "platform/storage/save_writer.h"
 #include "runner/autoplay.h"
 #include "runner/benchmark.h"
 #include "runner/driver.h"
@@ -107,6 +108,8 @@ int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
       return 2;
     }
   }
+  platform::storage::SaveWriter& writer = platform::storage::SaveWriter::Shared();
+  const auto savesBefore = writer.stats();
   const auto paceStart = std::chrono::steady_clock::now();
   driver.onFrame = [&] {
     if (driver.frame() % framesPerMinute == 0) memory.push_back(ResidentMegabytes());
@@ -202,7 +205,14 @@ int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "diner-revival: --state-json: %s\n", error.c_str());
     ok = false;
   }
-  harness.Quit();
+  harness.Quit();  // the pause waits for the saves
+  // A run whose saves did not all reach the disk has failed, whatever else it did.
+  if (const auto saves = writer.stats(); saves.failures > savesBefore.failures || writer.HasPending()) {
+    ok = false;
+    const std::string why = std::to_string(saves.failures - savesBefore.failures) + " save writes failed (last: " +
+                            saves.lastError + ")";
+    failure = failure.empty() ? why : failure + "; " + why;
+  }
 
   if (!failure.empty()) std::fprintf(err, "diner-revival: %s\n", failure.c_str());
   summary["mode"] = mode;

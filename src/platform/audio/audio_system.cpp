@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
+#include "platform/resources/resource_folder.h"
 #include "platform/storage/atomic_file.h"
 
 namespace platform {
@@ -93,6 +94,10 @@ std::shared_ptr<const AudioClip> AudioSystem::FindClip(std::string_view name, st
   if (record.length < 0.0f) {
     log::Error(path.string() + ": field 'length': must not be negative");
     record.length = 0.0f;
+  }
+  if (!record.file.empty() && !resources::StaysInsideFolder(record.file)) {
+    log::Error(path.string() + ": field 'file': '" + record.file + "' leaves the audio folder; the clip plays silent");
+    record.file.clear();
   }
   return RegisterClip(AudioClip{key, record.length, record.file});
 }

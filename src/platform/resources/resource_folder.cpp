@@ -101,4 +101,13 @@ std::optional<nlohmann::json> LoadOne(std::string_view relativePath) {
   return ParseFile(path);
 }
 
+bool StaysInsideFolder(std::string_view relativePath) {
+  if (relativePath.empty() || relativePath.find('\\') != std::string_view::npos) return false;
+  const std::filesystem::path path{std::string(relativePath)};
+  if (path.is_absolute() || path.has_root_name()) return false;
+  for (const auto& part : path)
+    if (part == "..") return false;
+  return true;
+}
+
 }  // namespace platform::resources

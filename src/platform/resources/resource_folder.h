@@ -31,6 +31,10 @@ void SetResourceRoot(std::filesystem::path root);
 // load. A missing folder gives one warning and no records.
 std::vector<ResourceRecord> LoadAll(std::string_view folder);
 
+// Whether a file name written in a resource record stays inside the folder it is relative to:
+// not empty, not absolute, no ".." step and no backslash. Records naming anything else are refused.
+bool StaysInsideFolder(std::string_view relativePath);
+
 // One file, e.g. "scenes/restaurant.json". None, with one warning (missing) or one error (not
 // valid JSON), when it cannot be loaded.
 std::optional<nlohmann::json> LoadOne(std::string_view relativePath);

@@ -165,8 +165,12 @@ TEST(AudioFileTest, ClipsByNameFromTheSceneFileAndPlayOnAwake) {
   ASSERT_TRUE(hum->clip);
   EXPECT_EQ(hum->clip->file, "hum.wav");
 
-  // Names are names, not paths.
+  // Names are names, not paths; a clip's file stays inside the audio folder.
   EXPECT_FALSE(AudioSystem::Of(world).FindClip("../audio/click"));
+  auto escape = AudioSystem::Of(world).FindClip("escape");
+  ASSERT_TRUE(escape);
+  EXPECT_EQ(escape->file, "");
+  EXPECT_TRUE(capture.contains("escape.json: field 'file': '../../../../etc/passwd' leaves the audio folder"));
 }
 
 }  // namespace
