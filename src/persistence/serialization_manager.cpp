@@ -1,7 +1,6 @@
 #include "persistence/serialization_manager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -59,33 +58,6 @@ bool IsProtected(const std::filesystem::path& path) {
   return protectedFiles.contains(path);
 }
 
-// Temporary files of the atomic writes ("<name>.<16 hex digits>.tmp") left by a write that was
-// cut short (a kill, a power cut). Removed from each save folder the first time it is read in a
-// run, once the writer has nothing on its way (its own temporary files are then gone).
-bool IsStaleTemporary(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  if (name.size() < 22 || !name.ends_with(".tmp")) return false;
-  const std::string_view hex(name.data() + name.size() - 20, 16);
-  return name[name.size() - 21] == '.' &&
-         std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-void RemoveStaleTemporaries(const std::filesystem::path& directory) {
-  static std::mutex mutex;
-  static std::set<std::filesystem::path> cleaned;
-  {
-    std::lock_guard lock(mutex);
-    if (!cleaned.insert(directory).second) return;
-  }
-  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (it->is_regular_file(fileError) && IsStaleTemporary(it->path()) && std::filesystem::remove(it->path(), fileError))
-      platform::log::Diag("removed a temporary file left by an interrupted save: " + it->path().string());
-  }
-}
-
 // The order in which save files handed over together reach the disk (the writer's rank, lowest
 // first). A kill can land between any two writes, and the player must never end up with less
 // than they paid for, so every file that records what the player got is written before the
@@ -140,7 +112,8 @@ bool SerializationManager::FlushSaves(std::chrono::milliseconds timeout) {
 
 std::optional<SavedObject> SerializationManager::Load(std::string_view directoryName, std::string_view itemName) {
   const auto path = FilePath(directoryName, itemName);
-  RemoveStaleTemporaries(path.parent_path());
+  // Temporary files left in the folder by a save that a kill or a power cut interrupted.
+  platform::storage::RemoveStaleTemporaryFiles(path.parent_path());
   // ReadFile first lets bytes of this file that are still on their way land (read-your-writes).
   platform::storage::FileRead read = platform::storage::ReadFile(path, kMaxSaveFileBytes);
   if (read.missing) return std::nullopt;

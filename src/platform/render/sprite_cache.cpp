@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::render {
 
@@ -37,13 +38,32 @@ const SpriteCache::Sprite* SpriteCache::Find(std::string_view name) {
     return nullptr;
   }
   const auto path = folder_ / (key + ".png");
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  // A picture file is hostile until checked: a regular file of a sane size, whose header claims
+  // a sane size too (stb_image would allocate whatever the header says).
+  constexpr std::size_t kMaxSpriteFileBytes = std::size_t{16} << 20;
+  constexpr int kMaxSpriteSide = 4096;
+  const storage::FileRead read = storage::ReadFile(path, kMaxSpriteFileBytes);
+  if (read.missing) {
     log::Diag("sprite '" + key + "': no " + path.string() + "; drawn as its plain colour");
     return nullptr;
   }
+  if (!read.ok()) {
+    log::Warn(path.string() + " " + read.error + "; the sprite is drawn as its plain colour");
+    return nullptr;
+  }
+  const auto* bytes = read.bytes.data();
+  const int size = static_cast<int>(read.bytes.size());
   int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  if (!stbi_info_from_memory(bytes, size, &w, &h, &channels)) {
+    log::Warn(path.string() + ": not a picture stb_image can read (" + stbi_failure_reason() + ")");
+    return nullptr;
+  }
+  if (w > kMaxSpriteSide || h > kMaxSpriteSide) {
+    log::Warn(path.string() + ": " + std::to_string(w) + "x" + std::to_string(h) + " is larger than a sprite can be (" +
+              std::to_string(kMaxSpriteSide) + " a side)");
+    return nullptr;
+  }
+  unsigned char* pixels = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
   if (!pixels) {
     log::Warn(path.string() + ": not a picture stb_image can read (" + stbi_failure_reason() + ")");
     return nullptr;

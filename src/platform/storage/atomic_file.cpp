@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 
 #include "platform/log/log.h"
 #include "platform/storage/save_writer.h"
@@ -188,6 +190,35 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::
   FileRead read = ReadFile(path, maxBytes);
   if (!read.ok()) return std::nullopt;
   return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+namespace {
+
+// "<name>.<16 hex digits>.tmp", as TemporaryName makes them.
+bool IsOurTemporaryName(const std::string& name) {
+  if (name.size() < 22 || !name.ends_with(".tmp") || name[name.size() - 21] != '.') return false;
+  const std::string_view hex(name.data() + name.size() - 20, 16);
+  return std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> cleaned;
+  {
+    std::lock_guard lock(mutex);
+    if (!cleaned.insert(folder).second) return;
+  }
+  // The writer's own temporary files are gone once it has nothing on its way.
+  if (SaveWriter* writer = SaveWriter::SharedIfStarted()) writer->Flush();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileError;
+    if (it->is_regular_file(fileError) && IsOurTemporaryName(it->path().filename().string()) &&
+        std::filesystem::remove(it->path(), fileError))
+      log::Diag("removed a temporary file left by an interrupted save: " + it->path().string());
+  }
 }
 
 void SetBeforeRenameHookForTesting(BeforeRenameHook hook) {

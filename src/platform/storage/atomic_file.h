@@ -44,6 +44,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
                                                        std::size_t maxBytes = kDefaultReadLimit);
 std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::size_t maxBytes = kDefaultReadLimit);
 
+// Removes the temporary files of this kind of write ("<name>.<16 hex digits>.tmp") that an
+// interrupted write (a kill, a power cut) left in a folder. Once per folder and run, when it is
+// first read, after the save writer has finished what it had on its way.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // Test hook: called after the temporary file is complete and before the rename. Returning
 // false aborts the write there, as a crash or a power cut at that moment would.
 using BeforeRenameHook = std::function<bool(const std::filesystem::path& temporary)>;

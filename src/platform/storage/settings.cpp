@@ -111,6 +111,7 @@ void Settings::LoadLocked() {
     brokenContents_ = contents;
   };
 
+  RemoveStaleTemporaryFiles(file_.parent_path());
   // ReadFile first lets a value set a moment ago land (it may still be on its way to the disk).
   FileRead read = ReadFile(file_, kMaxFileBytes);
   if (read.missing) return;  // first run: defaults
