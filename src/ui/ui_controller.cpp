@@ -57,8 +57,12 @@ bool HandHoldsUseTool() {
 void UIController::Awake() { platform::ClaimSingleInstance(this, instance); }
 
 void UIController::Start() {
-  // A save file that could not be read is left alone; the player hears why their progress is missing.
-  for (const std::string& notice : SerializationManager::TakePlayerNotices()) DisplayInstructions(notice);
+  // A save file that could not be read is left alone; the player hears why their progress is
+  // missing, long enough to read it.
+  for (const std::string& notice : SerializationManager::TakePlayerNotices()) {
+    instructionSeconds_ = kNoticeShowSeconds;
+    DisplayInstructions(notice);
+  }
   // The category buttons and the tool buttons pass their own index, which an authored call
   // cannot carry.
   for (std::size_t i = 0; i < recipeButtons.size(); ++i) {
@@ -292,7 +296,8 @@ void UIController::DisplayInstructions(const std::string& _instruction) {
 }
 
 platform::Routine UIController::HideInstruction() {
-  co_await platform::Seconds{kInstructionShowSeconds};
+  co_await platform::Seconds{instructionSeconds_};
+  instructionSeconds_ = kInstructionShowSeconds;
   if (instructionText) {
     instructionText->object()->SetActive(false);
     instructionText->text.clear();

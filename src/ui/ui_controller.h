@@ -30,6 +30,8 @@ class UIController : public UIControllerStore {
  public:
   static inline platform::ObjectRef<UIController> instance;
   static constexpr float kInstructionShowSeconds = 2.0f;
+  // A notice about the player's saves stays up longer.
+  static constexpr float kNoticeShowSeconds = 8.0f;
   static constexpr const char* kSensitivityKey = "senstivity";
   static constexpr int kDefaultSensitivity = 6;
   // The slider's range: (v - 1) / 4 must stay within the three labels.
@@ -127,6 +129,7 @@ class UIController : public UIControllerStore {
   platform::Button* ToolButton(PlayerState state) const;
 
   std::optional<platform::RoutineId> hideInstructionRoutine;
+  float instructionSeconds_ = kInstructionShowSeconds;
 };
 
 void RegisterUiGameComponents(platform::ComponentRegistry& registry);
