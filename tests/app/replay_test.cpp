@@ -2,6 +2,7 @@
 // ended in, and a recording that cannot be used is refused with the reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -144,6 +145,20 @@ TEST(RunTest, ARunWhoseSavesFailEndsWithExitOneAndTheReason) {
   std::filesystem::remove(files.path() / "blocker");
   platform::storage::SaveWriter::Shared().Flush();
   platform::storage::SaveWriter::Shared().SetRetryDelayForTesting(platform::storage::SaveWriter::kRetryDelay);
+}
+
+// Numbers that cannot be: an error naming the option, exit 2, nothing run.
+TEST(RunTest, GameTimeBeyondTheFrameCountIsRefused) {
+  gametest::GameTestEnv env;
+  const std::pair<double, const char*> cases[] = {{1e12, "more than 2147483647 frames"},
+                                                  {std::nan(""), "must be numbers"}};
+  for (const auto& [seconds, says] : cases) {
+    runner::RunOptions options;
+    options.seconds = seconds;
+    std::string errors;
+    EXPECT_EQ(RunQuiet(options, &errors), 2);
+    EXPECT_NE(errors.find(says), std::string::npos) << errors;
+  }
 }
 
 }  // namespace

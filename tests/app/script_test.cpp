@@ -30,6 +30,8 @@ TEST(ScriptFormatTest, ABadLineIsReportedWithItsNumberBeforeAnythingRuns) {
       {"play\n\njump\n", "s.txt:3: unknown command 'jump'"},
       {"# comment\nwait soon\n", "s.txt:2: wait: expected seconds"},
       {"wait -1\n", "s.txt:1: wait: expected seconds"},
+      {"wait 1e12\n", "s.txt:1: wait: expected seconds (a number from 0 to 86400)"},
+      {"frames 99999999999\n", "s.txt:1: frames: expected a whole number"},
       {"frames 2.5\n", "s.txt:1: frames: expected a whole number"},
       {"goto\n", "s.txt:1: goto: expected a scene path"},
       {"buy Hats 0 0\n", "s.txt:1: buy: expected CATEGORY SUBCAT ITEMID"},
