@@ -1,5 +1,6 @@
 #include "renovation/restaurant_manager.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -74,6 +75,33 @@ int ChildCount(const platform::ObjectRef<platform::SceneObject>& container) {
 
 }  // namespace
 
+// The three kinds of surface, which are saved, restored and counted alike.
+struct RestaurantManager::SurfaceKind {
+  std::optional<RestaurantPlacedItems> Restaurant::*saved;
+  RestaurantPaint* (*surfaceAt)(const Restaurant&, int);
+  std::int32_t (Restaurant::*countOf)() const;
+  void (RestaurantManager::*apply)(int);
+  std::int32_t RestaurantManager::*applied;
+  std::int32_t RestaurantManager::*taskIndex;
+  const char* task;
+  std::int32_t count(const Restaurant& r) const { return (r.*countOf)(); }
+};
+
+const std::array<RestaurantManager::SurfaceKind, 3>& RestaurantManager::SurfaceKinds() {
+  static const std::array<SurfaceKind, 3> kinds{{
+      {&Restaurant::wallIndexes, [](const Restaurant& r, int i) { return SurfaceAt(r.walls, i); },
+       &Restaurant::wallCount, &RestaurantManager::ApplyWallTexture, &RestaurantManager::wallPaintAppliedCounter,
+       &RestaurantManager::wallTaskIndex, kWallsTask},
+      {&Restaurant::floorIndexes, [](const Restaurant& r, int i) { return SurfaceAt(r.floors, i); },
+       &Restaurant::floorCount, &RestaurantManager::ApplyFloorTexture, &RestaurantManager::floorPaintAppliedCounter,
+       &RestaurantManager::floorTaskIndex, kFloorsTask},
+      {&Restaurant::ceilingIndexes, [](const Restaurant& r, int i) { return SurfaceAt(r.ceilings, i); },
+       &Restaurant::ceilingCount, &RestaurantManager::ApplyCeilingTexture, &RestaurantManager::ceilPaintAppliedCounter,
+       &RestaurantManager::ceilingTaskIndex, kCeilingsTask},
+  }};
+  return kinds;
+}
+
 platform::Routine RestaurantManager::InitializeRestaurant() {
   // The routine runs on the gameplay controller; stop if this restaurant goes first.
   const platform::ObjectRef<RestaurantManager> self(this);
@@ -133,48 +161,26 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
   });
   r.ClampSavedCounters(trashCount, stainsCount);
 
-  // 8-10. Surfaces, at most kRestoredPerFrame restored entries per frame.
+  // 8-10. Surfaces, kind by kind, at most kRestoredPerFrame restored entries per frame.
   int batch = 0;
-  for (int i = 0; i < EntryCount(r.wallIndexes); ++i) {
-    if (RestaurantPaint* wall = SurfaceAt(r.walls, i)) wall->SetObjectId(i);
-    if (SavedEntry(r.wallIndexes, i) < 0) continue;
-    ApplyWallTexture(i);
-    ++wallPaintAppliedCounter;
-    if (++batch == kRestoredPerFrame) {
-      co_await platform::NextFrame{};
-      if (!self) co_return;
-      batch = 0;
+  for (const SurfaceKind& kind : SurfaceKinds()) {
+    const std::optional<RestaurantPlacedItems>& saved = r.*kind.saved;
+    std::int32_t& applied = this->*kind.applied;
+    for (int i = 0; i < EntryCount(saved); ++i) {
+      if (RestaurantPaint* surface = kind.surfaceAt(r, i)) surface->SetObjectId(i);
+      if (SavedEntry(saved, i) < 0) continue;
+      (this->*kind.apply)(i);
+      ++applied;
+      if (++batch == kRestoredPerFrame) {
+        co_await platform::NextFrame{};
+        if (!self) co_return;
+        batch = 0;
+      }
     }
+    this->*kind.taskIndex = taskManager->AddTask(Task(kind.task, kind.count(r), applied));
+    // Each kind starts a fresh batch, except that the last one carries over into the slots.
+    if (&kind != &SurfaceKinds().back()) batch = 0;
   }
-  wallTaskIndex = taskManager->AddTask(Task(kWallsTask, r.wallCount(), wallPaintAppliedCounter));
-  batch = 0;
-
-  for (int i = 0; i < EntryCount(r.floorIndexes); ++i) {
-    if (RestaurantPaint* floor = SurfaceAt(r.floors, i)) floor->SetObjectId(i);
-    if (SavedEntry(r.floorIndexes, i) < 0) continue;
-    ApplyFloorTexture(i);
-    ++floorPaintAppliedCounter;
-    if (++batch == kRestoredPerFrame) {
-      co_await platform::NextFrame{};
-      if (!self) co_return;
-      batch = 0;
-    }
-  }
-  floorTaskIndex = taskManager->AddTask(Task(kFloorsTask, r.floorCount(), floorPaintAppliedCounter));
-  batch = 0;
-
-  for (int i = 0; i < EntryCount(r.ceilingIndexes); ++i) {
-    if (RestaurantPaint* ceiling = SurfaceAt(r.ceilings, i)) ceiling->SetObjectId(i);
-    if (SavedEntry(r.ceilingIndexes, i) < 0) continue;
-    ApplyCeilingTexture(i);
-    ++ceilPaintAppliedCounter;
-    if (++batch == kRestoredPerFrame) {
-      co_await platform::NextFrame{};
-      if (!self) co_return;
-      batch = 0;
-    }
-  }
-  ceilingTaskIndex = taskManager->AddTask(Task(kCeilingsTask, r.ceilingCount(), ceilPaintAppliedCounter));
   // The batch carries over from the ceilings into the slots.
 
   // 11. Whether the kitchen is complete.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -138,6 +139,8 @@ class RestaurantManager : public platform::Component {
   static std::int32_t FivePercentOf(std::int32_t n);
 
  private:
+  struct SurfaceKind;
+  static const std::array<SurfaceKind, 3>& SurfaceKinds();
   void UpdateTask(std::int32_t index);
   void UpdateTotalTask(std::int32_t index, int value);
   std::int32_t SavedTrashCleanCount() const;
