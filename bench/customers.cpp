@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "core/game_manager.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"

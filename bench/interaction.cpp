@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "kitchen/cutting_board.h"

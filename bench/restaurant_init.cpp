@@ -12,7 +12,7 @@
 // The fixture helpers find the test catalogue next to themselves.
 #define DINER_TEST_FIXTURES (std::filesystem::path(__FILE__).parent_path().parent_path())
 #include "../tests/fixtures/game/restaurant_fixture.h"
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "core/game_controller.h"
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "core/game_manager.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"

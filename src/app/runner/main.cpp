@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 #include "desktop/desktop_game.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"

@@ -1,4 +1,4 @@
-#include "core/game_components.h"
+#include "wiring/game_components.h"
 
 #include "ads/ads_mediation_manager.h"
 #include "core/game_manager.h"
