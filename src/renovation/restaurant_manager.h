@@ -70,7 +70,7 @@ class RestaurantManager : public platform::Component {
   // Every kitchen slot holds an item.
   void AllKitchenEquipmentPlaced();
 
-  // --- Placement of bought furniture and equipment (src/store/restaurant_manager_store.cpp) ---
+  // --- Placement of bought furniture and equipment (restaurant_manager_slots.cpp) ---
   void OnSelectItem(const ItemData& item);
   bool IsPlaceAvailable(const ItemData& item) const;
   void OnPlaceItem(int slot, const ItemData& item);
@@ -84,7 +84,7 @@ class RestaurantManager : public platform::Component {
   // never counts an item twice; it is worked out from the saves, not stored.
   std::int32_t OwnedUnplacedCount(const ItemData& item) const;
 
-  // --- Grocery stock (src/store/restaurant_manager_store.cpp) ---
+  // --- Grocery stock (restaurant_manager_slots.cpp) ---
   void OnAddGrocery(std::int32_t itemId, std::int32_t amount);
   std::int32_t GetGroceryItemValue(std::int32_t itemId) const;
   void ReduceGroceryItemValue(std::int32_t itemId, std::int32_t amount);

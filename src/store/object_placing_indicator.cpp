@@ -11,7 +11,7 @@
 #include "player/furniture.h"
 #include "player/player_intraction.h"
 #include "renovation/restaurant_manager.h"
-#include "store/purchased_item_data.h"
+#include "renovation/purchased_item_data.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 

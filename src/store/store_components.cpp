@@ -5,7 +5,7 @@
 #include "platform/ui/widgets.h"
 #include "store/kitchen_inventory.h"
 #include "store/object_placing_indicator.h"
-#include "store/purchased_item_data.h"
+#include "renovation/purchased_item_data.h"
 #include "store/ui_controller_store.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-// The store's side of the restaurant: where bought furniture and equipment may go, what stands
+// The restaurant's slots and stock, as the store fills them: where bought furniture and equipment may go, what stands
 // in each slot, and the grocery stock.
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 #include "platform/scene/scene_object.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "store/purchased_item_data.h"
+#include "renovation/purchased_item_data.h"
 #include "ui/ui_controller.h"
 
 namespace game {
