@@ -9,7 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
-#include "platform/render/sdl_audio_backend.h"
+#include "platform/sdl_audio/sdl_audio_backend.h"
 #include "platform/scene/world.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "platform/input/input_actions.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
-#include "platform/render/input_router.h"
+#include "platform/sdl_input/input_router.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
 #include "platform/ui/selectable.h"

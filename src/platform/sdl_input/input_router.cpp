@@ -1,4 +1,4 @@
-#include "platform/render/input_router.h"
+#include "platform/sdl_input/input_router.h"
 
 #include <algorithm>
 #include <cmath>

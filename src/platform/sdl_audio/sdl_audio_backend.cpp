@@ -1,4 +1,4 @@
-#include "platform/render/sdl_audio_backend.h"
+#include "platform/sdl_audio/sdl_audio_backend.h"
 
 #include <algorithm>
 #include <cmath>
