@@ -3,7 +3,8 @@
 // It plays the autoplay bot's day (renovation, purchases, placements, finishes, trash, stains,
 // service) headless and paced, kills the game with SIGKILL at a random moment, checks every save
 // file with diner-save, restarts the game on the same saves and compares what came back with what
-// the killed run had one second of play before its kill (from the run's --journal). A day that
+// the killed run had one second of play (game time and real time) before its kill (from the run's
+// --journal). A day that
 // ends starts a fresh save. One line sums it up; the exit code is 0 only with no loss.
 #include <fcntl.h>
 #include <signal.h>
@@ -47,7 +48,8 @@ struct Options {
 
 struct Line {
   runner::Progress progress;
-  double t = 0.0;
+  double t = 0.0;     // game time
+  double wall = 0.0;  // the machine's monotonic clock
 };
 
 std::vector<Line> ReadJournal(const fs::path& file) {
@@ -58,7 +60,7 @@ std::vector<Line> ReadJournal(const fs::path& file) {
     // The last line may be cut short by the kill.
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.contains("t")) continue;
-    lines.push_back({runner::Progress::FromJson(json), json["t"].get<double>()});
+    lines.push_back({runner::Progress::FromJson(json), json["t"].get<double>(), json.value("wall", 0.0)});
   }
   return lines;
 }
@@ -197,10 +199,13 @@ class KillTest {
       lines = ReadJournal(journal);
       if (lines.back().progress.renovated) ++serviceKills_;
       const Line& last = lines.back();
-      // The newest line at least a second of play before the last one the run wrote.
+      // The newest line at least a second of play before the last one the run wrote. A second of
+      // play is a second of game time, and also a second of real time: the game runs `pace` times
+      // as fast as a player would play it, but the disk's own delay (an fsync on a busy disk can
+      // take a few hundred milliseconds) passes in real time, as it would for the player.
       Line reference = lines.front();
       for (const Line& l : lines)
-        if (l.t <= last.t - 1.0) reference = l;
+        if (l.t <= last.t - 1.0 && l.wall <= last.wall - 1.0) reference = l;
       if (o_.verbose)
         std::fprintf(stderr, "kill %d: run %d at %.1f s game time (cash %lld, finishes %d, placed %d)\n", kill, run,
                      last.t, static_cast<long long>(last.progress.cash), last.progress.finishes, last.progress.placed);
