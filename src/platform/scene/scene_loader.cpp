@@ -211,7 +211,8 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
   }
   try {
     return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double (1e999) is refused with out_of_range.
     log::Error(file.string() + ": not valid JSON (" + e.what() + ")");
     return std::nullopt;
   }

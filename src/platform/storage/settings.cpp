@@ -130,7 +130,8 @@ Settings::Parsed Settings::Parse(std::string_view text) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number too large for a double (1e999) is refused with out_of_range.
     parsed.problem = std::string("is not valid JSON (") + e.what() + "); using the defaults";
     return parsed;
   }

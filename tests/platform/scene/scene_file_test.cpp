@@ -4,6 +4,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -136,6 +137,13 @@ TEST_F(SceneFileTest, ABrokenFileIsAnErrorNotACrash) {
   EXPECT_TRUE(capture.contains("/nonexistent/scene.json"));
   LoadSceneJson(world, Json::parse(R"([1, 2])"), "list.json");
   EXPECT_TRUE(capture.contains("list.json"));
+  // Well-formed, but the number does not fit a double: the JSON reader refuses it with another
+  // kind of exception than for a syntax fault.
+  testsupport::TempDir temp;
+  testsupport::WriteTextFile(temp / "huge.json", R"({"objects": [{"name": "Far", "position": [1e999, 0, 0]}]})");
+  EXPECT_FALSE(LoadSceneFile(world, temp / "huge.json"));
+  EXPECT_EQ(LoadTemplateFile(world, temp / "huge.json"), nullptr);
+  EXPECT_TRUE(capture.contains((temp / "huge.json").string() + ": not valid JSON"));
   EXPECT_TRUE(world.roots().empty());
 }
 
