@@ -56,6 +56,10 @@ void ReadComponents(World& world, SceneObject& object, const Json& list, LoadCon
     ctx.fieldPath.clear();
     return;
   }
+  // On a template instance, the n-th entry of a type overrides the template root's n-th component
+  // of that type and further entries add components. Reading one component twice would be wrong:
+  // references read the first time point into lists that the second read replaces.
+  std::unordered_map<std::type_index, std::size_t> overridden;
   for (const Json& entry : list) {
     ctx.component.clear();
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
@@ -70,12 +74,17 @@ void ReadComponents(World& world, SceneObject& object, const Json& list, LoadCon
       continue;
     }
     Component* target = nullptr;
-    if (overrideExisting)
-      for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type->type) {
+    if (overrideExisting) {
+      std::size_t skip = overridden[type->type]++;
+      for (const auto& c : object.components()) {
+        const Component& existing = *c;
+        if (std::type_index(typeid(existing)) != type->type) continue;
+        if (skip-- == 0) {
           target = c.get();
           break;
         }
+      }
+    }
     if (!target) target = object.AddComponentPtr(type->create());
     ReadComponentFields(*target, *type, entry, ctx);
   }

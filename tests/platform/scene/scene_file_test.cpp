@@ -147,6 +147,44 @@ TEST_F(SceneFileTest, ABrokenFileIsAnErrorNotACrash) {
   EXPECT_TRUE(world.roots().empty());
 }
 
+TEST_F(SceneFileTest, EntriesOfOneTypeOverrideTheTemplatesComponentsOfThatTypeInOrderThenAddComponents) {
+  world.AddTemplate("Counter", BuildTemplateJson(world, Json::parse(R"({"name": "Counter",
+      "components": [{"type": "Table", "capacity": 1, "label": "left"}, {"type": "Table", "capacity": 2, "label": "right"}],
+      "children": [{"name": "Stool A"}, {"name": "Stool B"}]})"), "counter.json"));
+  // Each entry points seats at the instance's own children; every reference must land in the
+  // component its entry describes.
+  log::ScopedCapture capture;
+  LoadSceneJson(world, Json::parse(R"({"objects": [{"template": "Counter", "name": "Bar", "components": [
+      {"type": "Table", "label": "first", "seats": [{"chair": "./Stool A"}]},
+      {"type": "Table", "seats": [{"chair": "./Stool B"}, {"chair": "./Stool A"}]},
+      {"type": "Table", "capacity": 9, "seats": [{"chair": "./Stool B"}, {"chair": "./Stool B"}, {"chair": "./Stool A"}]}]}]})"),
+                "bar.json");
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
+
+  SceneObject* bar = world.Find("Bar");
+  ASSERT_NE(bar, nullptr);
+  SceneObject* a = bar->Find("Stool A");
+  SceneObject* b = bar->Find("Stool B");
+  ASSERT_EQ(bar->components().size(), 3u);
+  const auto* first = dynamic_cast<Table*>(bar->components()[0].get());
+  const auto* second = dynamic_cast<Table*>(bar->components()[1].get());
+  const auto* added = dynamic_cast<Table*>(bar->components()[2].get());
+  ASSERT_TRUE(first && second && added);
+  EXPECT_EQ(first->capacity, 1);
+  EXPECT_EQ(first->label, "first");
+  ASSERT_EQ(first->seats.size(), 1u);
+  EXPECT_EQ(first->seats[0].chair.get(), a);
+  EXPECT_EQ(second->capacity, 2);
+  EXPECT_EQ(second->label, "right");
+  ASSERT_EQ(second->seats.size(), 2u);
+  EXPECT_EQ(second->seats[0].chair.get(), b);
+  EXPECT_EQ(second->seats[1].chair.get(), a);
+  EXPECT_EQ(added->capacity, 9);
+  EXPECT_EQ(added->label, "");
+  ASSERT_EQ(added->seats.size(), 3u);
+  EXPECT_EQ(added->seats[2].chair.get(), a);
+}
+
 TEST_F(SceneFileTest, InstantiatingCopiesTheTreeAndPointsInternalReferencesAtTheCopies) {
   SceneObject* outside = world.CreateObject("Outside");
   auto tree = BuildTemplateJson(world, Json::parse(R"({"name": "Booth", "components": [
