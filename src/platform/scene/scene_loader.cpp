@@ -13,6 +13,9 @@ namespace platform {
 
 namespace {
 
+// Deeper than any authored tree; the loader and everything that walks a tree recurse once per level.
+constexpr int kMaxObjectDepth = 64;
+
 const std::unordered_set<std::string>& ObjectKeys() {
   static const std::unordered_set<std::string> keys = {"name",     "tag",   "layer",      "active",  "position",
                                                        "rotation", "scale", "components", "children", "template"};
@@ -91,11 +94,20 @@ void ReadComponents(World& world, SceneObject& object, const Json& list, LoadCon
   ctx.component.clear();
 }
 
-std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContext& ctx, const std::string& parentPath) {
+std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContext& ctx, const std::string& parentPath,
+                                         int depth) {
   if (!j.is_object()) {
     ctx.object = parentPath;
     ctx.component.clear();
     ctx.Fail("expected an object");
+    return nullptr;
+  }
+  if (depth > kMaxObjectDepth) {
+    ctx.object = parentPath;
+    ctx.component.clear();
+    ctx.fieldPath = {"children"};
+    ctx.Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep; the deeper ones are left out");
+    ctx.fieldPath.clear();
     return nullptr;
   }
   const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
@@ -171,7 +183,7 @@ std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContex
       ctx.fieldPath.clear();
     } else {
       for (const Json& child : children)
-        if (auto c = BuildObject(world, child, ctx, path)) world.Adopt(std::move(c), o.get());
+        if (auto c = BuildObject(world, child, ctx, path, depth + 1)) world.Adopt(std::move(c), o.get());
     }
   }
   return o;
@@ -240,7 +252,7 @@ std::vector<SceneObject*> LoadSceneJson(World& world, const Json& scene, const s
     for (auto it = scene.begin(); it != scene.end(); ++it)
       if (it.key() != "objects" && it.key() != "name") ctx.Fail("unknown key \"" + it.key() + "\"");
     for (const Json& entry : scene["objects"])
-      if (auto o = BuildObject(world, entry, ctx, "")) trees.push_back(std::move(o));
+      if (auto o = BuildObject(world, entry, ctx, "", 1)) trees.push_back(std::move(o));
   }
   std::vector<SceneObject*> raw;
   for (auto& t : trees) raw.push_back(t.get());
@@ -260,7 +272,7 @@ std::unique_ptr<SceneObject> BuildTemplateJson(World& world, const Json& object,
   LoadContext ctx;
   ctx.world = &world;
   ctx.file = label;
-  std::unique_ptr<SceneObject> tree = BuildObject(world, object, ctx, "");
+  std::unique_ptr<SceneObject> tree = BuildObject(world, object, ctx, "", 1);
   if (tree) ResolveRefs(world, ctx, {tree.get()});
   Report(ctx);
   return tree;
@@ -351,10 +363,10 @@ Json DumpObject(const SceneObject& object) {
   out["scale"] = FieldCodec<glm::vec3>::Write(object.localScale());
   Json components = Json::array();
   for (const auto& c : object.components()) components.push_back(DumpComponent(*c));
-  out["components"] = components;
+  out["components"] = std::move(components);
   Json children = Json::array();
   for (const auto& c : object.children()) children.push_back(DumpObject(*c));
-  out["children"] = children;
+  out["children"] = std::move(children);
   return out;
 }
 

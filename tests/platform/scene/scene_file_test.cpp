@@ -147,6 +147,28 @@ TEST_F(SceneFileTest, ABrokenFileIsAnErrorNotACrash) {
   EXPECT_TRUE(world.roots().empty());
 }
 
+TEST_F(SceneFileTest, ObjectsNestedTooDeepAreLeftOutWithOneErrorAndNoStackOverflow) {
+  // Far deeper than the stack could take if every level were built.
+  Json scene = {{"objects", Json::array()}};
+  scene["objects"].push_back(Json{{"name", "L"}});
+  Json* level = &scene["objects"][0];
+  for (int i = 1; i < 100000; ++i) {
+    (*level)["children"] = Json::array();
+    (*level)["children"].push_back(Json{{"name", "L"}});
+    level = &(*level)["children"][0];
+  }
+  log::ScopedCapture capture;
+  LoadSceneJson(world, scene, "deep.json");
+
+  std::string path = "L";
+  for (int depth = 2; depth <= 64; ++depth) path += "/L";
+  SceneObject* deepest = world.Find(path);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_TRUE(deepest->children().empty());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("deep.json: object '" + path + "': field 'children': objects nested more than 64 deep"));
+}
+
 TEST_F(SceneFileTest, EntriesOfOneTypeOverrideTheTemplatesComponentsOfThatTypeInOrderThenAddComponents) {
   world.AddTemplate("Counter", BuildTemplateJson(world, Json::parse(R"({"name": "Counter",
       "components": [{"type": "Table", "capacity": 1, "label": "left"}, {"type": "Table", "capacity": 2, "label": "right"}],
