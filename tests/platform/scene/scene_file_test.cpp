@@ -147,6 +147,39 @@ TEST_F(SceneFileTest, ABrokenFileIsAnErrorNotACrash) {
   EXPECT_TRUE(world.roots().empty());
 }
 
+TEST_F(SceneFileTest, AValueBeyondWhatItsFieldHoldsIsAnErrorAndTheDefaultStays) {
+  struct Case {
+    const char* object;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"position": [1e39, 0, 0]})", "field 'position': expected a list of 3 numbers"},
+      {R"({"position": {"x": 1, "z": -1e39}})", "field 'position': expected numbers"},
+      {R"({"scale": [1, 3.5e38, 1]})", "field 'scale': expected a list of 3 numbers"},
+      {R"({"components": [{"type": "Table", "tint": [1, 1, 1e300]}]})", "field 'tint': expected a list of 4 numbers"},
+      {R"({"components": [{"type": "Table", "mood": 7}]})", "field 'mood': unknown value 7"},
+      {R"({"components": [{"type": "Table", "mood": 18446744073709551615}]})", "field 'mood': unknown value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    World fresh;
+    Json object = Json::parse(c.object);
+    object["name"] = "Thing";
+    if (!object.contains("components")) object["components"] = Json::array({Json{{"type", "Table"}}});
+    log::ScopedCapture capture;
+    LoadSceneJson(fresh, Json{{"objects", Json::array({object})}}, "far.json");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains(std::string("far.json: object 'Thing'"))) << capture.lines()[0].text;
+    EXPECT_TRUE(capture.contains(c.error)) << capture.lines()[0].text;
+    SceneObject* thing = fresh.Find("Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(thing->localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(thing->GetComponent<Table>()->mood, Mood::Calm);
+    EXPECT_EQ(thing->GetComponent<Table>()->tint, Color{});
+  }
+}
+
 TEST_F(SceneFileTest, ObjectsNestedTooDeepAreLeftOutWithOneErrorAndNoStackOverflow) {
   // Far deeper than the stack could take if every level were built.
   Json scene = {{"objects", Json::array()}};
