@@ -2,8 +2,10 @@
 # Installs the Debian packages the game needs to build, test and run, when any of them is missing.
 set -euo pipefail
 
+# clang's libFuzzer runtime (libclang-rt-dev) is only a recommendation of clang's packages, and
+# recommends are not installed here: the fuzz targets need it.
 packages=(
-  cmake ninja-build pkg-config g++ clang
+  cmake ninja-build pkg-config g++ clang libclang-rt-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
@@ -29,6 +30,9 @@ constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxAgents = 256;
 constexpr int kMaxPathPolys = 512;
 constexpr int kQueryNodes = 4096;
+// A polygon reference gives the tile at most 14 of its 22 bits: a floor that needs more than 2^14
+// tiles cannot be covered.
+constexpr unsigned int kMaxTileBits = 14;
 // Agents stop once this close to their destination (or their stopping distance, if larger).
 constexpr float kArrival = 0.05f;
 // An agent's object moved by more than this from code counts as a warp.
@@ -161,6 +165,8 @@ struct NavigationService::Impl {
   float tileWorld = 3.2f;
   int tilesX = 0, tilesZ = 0;
   float ymin = 0.0f, ymax = 0.0f;
+  // The extent of the last floor too large to cover, reported once while it stays so.
+  std::string refusedExtent;
   rcContext ctx{false};
 
   void Free() {
@@ -250,12 +256,29 @@ struct NavigationService::Impl {
     }
     tileWorld = static_cast<float>(std::max(8, used.tileSize)) * used.cellSize;
     origin = glm::vec3(walk.min.x - used.cellSize, walk.min.y, walk.min.z - used.cellSize);
-    tilesX = std::max(1, static_cast<int>(std::ceil((walk.max.x + used.cellSize - origin.x) / tileWorld)));
-    tilesZ = std::max(1, static_cast<int>(std::ceil((walk.max.z + used.cellSize - origin.z) / tileWorld)));
+    // Counted in double first: a floor authored kilometres wide (or grown to infinity by its
+    // scale) must not overflow the count or stall the load building millions of tiles.
+    const double acrossX = std::ceil((static_cast<double>(walk.max.x) + used.cellSize - origin.x) / tileWorld);
+    const double acrossZ = std::ceil((static_cast<double>(walk.max.z) + used.cellSize - origin.z) / tileWorld);
+    if (!(std::isfinite(acrossX * acrossZ) && acrossX * acrossZ <= static_cast<double>(1u << kMaxTileBits)) ||
+        !std::isfinite(walk.min.y) || !std::isfinite(walk.max.y)) {
+      const std::string extent = std::to_string(walk.max.x - walk.min.x) + " x " + std::to_string(walk.max.z - walk.min.z);
+      if (extent != refusedExtent)
+        log::Error("navigation: the walkable floor spans " + extent + " m, more than a navigation mesh of " +
+                   std::to_string(1u << kMaxTileBits) + " tiles of " + std::to_string(tileWorld) +
+                   " m covers; there is no navigation");
+      refusedExtent = extent;
+      tilesX = tilesZ = 0;
+      PlaceAgents();
+      return false;
+    }
+    refusedExtent.clear();
+    tilesX = std::max(1, static_cast<int>(acrossX));
+    tilesZ = std::max(1, static_cast<int>(acrossZ));
     ymin = walk.min.y - 1.0f;
     ymax = walk.max.y + used.agentHeight + 1.0f;
 
-    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX * tilesZ))), 14u);
+    const unsigned int tileBits = std::min(Log2(NextPow2(static_cast<unsigned int>(tilesX * tilesZ))), kMaxTileBits);
     const unsigned int polyBits = 22u - tileBits;
     dtNavMeshParams params{};
     params.orig[0] = origin.x;
@@ -427,11 +450,19 @@ struct NavigationService::Impl {
     // A tile sees geometry up to its border; an obstacle near the edge of the next tile matters here.
     const float reach = (std::ceil(used.agentRadius / used.cellSize) + 4.0f) * used.cellSize;
     std::vector<char> dirty(static_cast<std::size_t>(tilesX * tilesZ), 0);
+    // The tile a coordinate falls in, -1 or `count` beyond the mesh: an obstacle may reach far past
+    // it, to infinity, and is clamped before it is made an int.
+    const auto tileOf = [&](float coordinate, float from, int count) {
+      const float t = std::floor((coordinate - from) / tileWorld);
+      if (!(t > -1.0f)) return -1;
+      if (!(t < static_cast<float>(count))) return count;
+      return static_cast<int>(t);
+    };
     for (const Bounds& b : changed) {
-      const int x0 = std::max(0, static_cast<int>(std::floor((b.min.x - reach - origin.x) / tileWorld)));
-      const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((b.max.x + reach - origin.x) / tileWorld)));
-      const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - reach - origin.z) / tileWorld)));
-      const int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((b.max.z + reach - origin.z) / tileWorld)));
+      const int x0 = std::max(0, tileOf(b.min.x - reach, origin.x, tilesX));
+      const int x1 = std::min(tilesX - 1, tileOf(b.max.x + reach, origin.x, tilesX));
+      const int z0 = std::max(0, tileOf(b.min.z - reach, origin.z, tilesZ));
+      const int z1 = std::min(tilesZ - 1, tileOf(b.max.z + reach, origin.z, tilesZ));
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) dirty[static_cast<std::size_t>(z * tilesX + x)] = 1;
     }

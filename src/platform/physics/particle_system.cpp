@@ -78,12 +78,16 @@ void ParticleSystem::Simulate(float step, std::vector<ParticleHit>& hits) {
 
   if (playing_) {
     emitCarry_ += std::max(0.0f, emissionRate) * step;
-    const int count = static_cast<int>(emitCarry_);
-    emitCarry_ -= static_cast<float>(count);
+    const float whole = std::floor(emitCarry_);
+    emitCarry_ -= whole;
     const glm::vec3 origin = emitter->position();
     const glm::vec3 forward = emitter->forward();
-    const std::size_t cap = static_cast<std::size_t>(std::max(0, maxParticles));
-    for (int i = 0; i < count && particles_.size() < cap; ++i) {
+    const std::size_t cap = static_cast<std::size_t>(std::clamp(maxParticles, 0, kParticleCeiling));
+    // What the cap has no room for is dropped. Compared as a float first: an authored rate of
+    // 1e30 a second does not fit an integer.
+    const std::size_t room = cap > particles_.size() ? cap - particles_.size() : 0;
+    const std::size_t count = whole >= static_cast<float>(room) ? room : static_cast<std::size_t>(whole);
+    for (std::size_t i = 0; i < count; ++i) {
       Particle p;
       p.position = origin;
       p.velocity = RandomDirection(forward) * startSpeed;

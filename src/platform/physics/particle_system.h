@@ -47,6 +47,10 @@ class ParticleHitObserver {
 // the particle dies. Stop ends the emission; live particles fly on until they die.
 class ParticleSystem : public Component {
  public:
+  // Whatever `maxParticles` says, a system holds no more than this many live particles: each one
+  // is tested against the colliders every physics step.
+  static constexpr int kParticleCeiling = 100000;
+
   bool playOnAwake = true;           // authored: plays each time it is enabled
   float emissionRate = 50.0f;        // authored, particles per second
   float startSpeed = 5.0f;           // authored, metres per second

@@ -28,8 +28,9 @@ std::optional<nlohmann::json> ParseFile(const std::filesystem::path& path) {
   }
   try {
     return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The message names the line and column of the fault.
+  } catch (const nlohmann::json::exception& e) {
+    // The message names the line and column of a syntax fault, or the number too large for a
+    // double (out_of_range).
     log::Error("resources: " + path.string() + ": " + e.what());
     return std::nullopt;
   }

@@ -66,17 +66,26 @@ bool FieldCodec<std::string>::Read(const Json& j, std::string& out, LoadContext&
 }
 
 namespace {
+// A number that is still a number as a float: 1e39 would become infinity, and infinities turn
+// into NaN in the transforms, the physics and the navigation mesh.
+bool AsFiniteFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const float f = j.get<float>();
+  if (!std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+
 template <int N>
 bool ReadFloats(const Json& j, float* out, LoadContext& ctx, int minCount = N) {
   if (j.is_object()) {
     static const char* keys[] = {"x", "y", "z", "w"};
     for (int i = 0; i < N; ++i) {
       if (!j.contains(keys[i])) continue;
-      if (!j[keys[i]].is_number()) {
+      if (!AsFiniteFloat(j[keys[i]], out[i])) {
         ctx.Fail("expected numbers");
         return false;
       }
-      out[i] = j[keys[i]].get<float>();
     }
     return true;
   }
@@ -85,11 +94,10 @@ bool ReadFloats(const Json& j, float* out, LoadContext& ctx, int minCount = N) {
     return false;
   }
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+    if (!AsFiniteFloat(j[i], out[i])) {
       ctx.Fail("expected a list of " + std::to_string(N) + " numbers");
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }

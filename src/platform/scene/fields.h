@@ -218,8 +218,20 @@ struct FieldCodec<E> {
       return false;
     }
     if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<long long>());
-      return true;
+      const bool beyond = j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<long long>::max();
+      const long long number = j.get<long long>();
+      if (EnumNames<E>::names.empty()) {
+        out = static_cast<E>(number);
+        return true;
+      }
+      // A number must be one of the named values too: code indexes tables with them.
+      for (const auto& [name, value] : EnumNames<E>::names)
+        if (!beyond && static_cast<long long>(value) == number) {
+          out = value;
+          return true;
+        }
+      ctx.Fail("unknown value " + j.dump());
+      return false;
     }
     ctx.Fail("expected a name or a number");
     return false;

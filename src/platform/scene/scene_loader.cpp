@@ -13,6 +13,9 @@ namespace platform {
 
 namespace {
 
+// Deeper than any authored tree; the loader and everything that walks a tree recurse once per level.
+constexpr int kMaxObjectDepth = 64;
+
 const std::unordered_set<std::string>& ObjectKeys() {
   static const std::unordered_set<std::string> keys = {"name",     "tag",   "layer",      "active",  "position",
                                                        "rotation", "scale", "components", "children", "template"};
@@ -56,6 +59,10 @@ void ReadComponents(World& world, SceneObject& object, const Json& list, LoadCon
     ctx.fieldPath.clear();
     return;
   }
+  // On a template instance, the n-th entry of a type overrides the template root's n-th component
+  // of that type and further entries add components. Reading one component twice would be wrong:
+  // references read the first time point into lists that the second read replaces.
+  std::unordered_map<std::type_index, std::size_t> overridden;
   for (const Json& entry : list) {
     ctx.component.clear();
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
@@ -70,23 +77,37 @@ void ReadComponents(World& world, SceneObject& object, const Json& list, LoadCon
       continue;
     }
     Component* target = nullptr;
-    if (overrideExisting)
-      for (const auto& c : object.components())
-        if (std::type_index(typeid(*c)) == type->type) {
+    if (overrideExisting) {
+      std::size_t skip = overridden[type->type]++;
+      for (const auto& c : object.components()) {
+        const Component& existing = *c;
+        if (std::type_index(typeid(existing)) != type->type) continue;
+        if (skip-- == 0) {
           target = c.get();
           break;
         }
+      }
+    }
     if (!target) target = object.AddComponentPtr(type->create());
     ReadComponentFields(*target, *type, entry, ctx);
   }
   ctx.component.clear();
 }
 
-std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContext& ctx, const std::string& parentPath) {
+std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContext& ctx, const std::string& parentPath,
+                                         int depth) {
   if (!j.is_object()) {
     ctx.object = parentPath;
     ctx.component.clear();
     ctx.Fail("expected an object");
+    return nullptr;
+  }
+  if (depth > kMaxObjectDepth) {
+    ctx.object = parentPath;
+    ctx.component.clear();
+    ctx.fieldPath = {"children"};
+    ctx.Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep; the deeper ones are left out");
+    ctx.fieldPath.clear();
     return nullptr;
   }
   const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
@@ -162,7 +183,7 @@ std::unique_ptr<SceneObject> BuildObject(World& world, const Json& j, LoadContex
       ctx.fieldPath.clear();
     } else {
       for (const Json& child : children)
-        if (auto c = BuildObject(world, child, ctx, path)) world.Adopt(std::move(c), o.get());
+        if (auto c = BuildObject(world, child, ctx, path, depth + 1)) world.Adopt(std::move(c), o.get());
     }
   }
   return o;
@@ -211,7 +232,8 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
   }
   try {
     return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number too large for a double (1e999) is refused with out_of_range.
     log::Error(file.string() + ": not valid JSON (" + e.what() + ")");
     return std::nullopt;
   }
@@ -230,7 +252,7 @@ std::vector<SceneObject*> LoadSceneJson(World& world, const Json& scene, const s
     for (auto it = scene.begin(); it != scene.end(); ++it)
       if (it.key() != "objects" && it.key() != "name") ctx.Fail("unknown key \"" + it.key() + "\"");
     for (const Json& entry : scene["objects"])
-      if (auto o = BuildObject(world, entry, ctx, "")) trees.push_back(std::move(o));
+      if (auto o = BuildObject(world, entry, ctx, "", 1)) trees.push_back(std::move(o));
   }
   std::vector<SceneObject*> raw;
   for (auto& t : trees) raw.push_back(t.get());
@@ -250,7 +272,7 @@ std::unique_ptr<SceneObject> BuildTemplateJson(World& world, const Json& object,
   LoadContext ctx;
   ctx.world = &world;
   ctx.file = label;
-  std::unique_ptr<SceneObject> tree = BuildObject(world, object, ctx, "");
+  std::unique_ptr<SceneObject> tree = BuildObject(world, object, ctx, "", 1);
   if (tree) ResolveRefs(world, ctx, {tree.get()});
   Report(ctx);
   return tree;
@@ -341,10 +363,10 @@ Json DumpObject(const SceneObject& object) {
   out["scale"] = FieldCodec<glm::vec3>::Write(object.localScale());
   Json components = Json::array();
   for (const auto& c : object.components()) components.push_back(DumpComponent(*c));
-  out["components"] = components;
+  out["components"] = std::move(components);
   Json children = Json::array();
   for (const auto& c : object.children()) children.push_back(DumpObject(*c));
-  out["children"] = children;
+  out["children"] = std::move(children);
   return out;
 }
 

@@ -21,8 +21,9 @@ struct ComponentType;
 //     "children": [ object, ... ] }
 // or an instance of a template, { "template": "TrashBag", <the keys above> }, whose keys override the
 // template's (a component entry overrides the fields of the template root's component of the same
-// type, or adds one). Problems are reported as one error line each, naming file, object,
-// component and field; whatever can be loaded still loads.
+// type, or adds one; the n-th entry of a type overrides the n-th such component). Objects nest at
+// most 64 deep in one file; deeper ones are left out. Problems are reported as one error line each,
+// naming file, object, component and field; whatever can be loaded still loads.
 
 // Loads a scene file into the world (its objects join the running scene). False when the file is
 // missing or is not JSON at all.

@@ -125,22 +125,30 @@ void Settings::LoadLocked() {
   }
   const std::optional<std::string> text(std::in_place, read.bytes.begin(), read.bytes.end());
 
+  Parsed parsed = Parse(*text);
+  values_ = std::move(parsed.values);
+  if (parsed.problem) broken(*parsed.problem, *text);
+}
+
+Settings::Parsed Settings::Parse(std::string_view text) {
+  Parsed parsed;
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    broken(std::string("is not valid JSON (") + e.what() + "); using the defaults", *text);
-    return;
+    root = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number too large for a double (1e999) is refused with out_of_range.
+    parsed.problem = std::string("is not valid JSON (") + e.what() + "); using the defaults";
+    return parsed;
   }
   if (!root.is_object()) {
-    broken(std::string("holds a JSON ") + root.type_name() + ", not an object; using the defaults", *text);
-    return;
+    parsed.problem = std::string("holds a JSON ") + root.type_name() + ", not an object; using the defaults";
+    return parsed;
   }
 
   std::vector<std::string> rejected;
   for (const auto& [key, value] : root.items()) {
     if (auto v = AsInt(value)) {
-      values_.emplace(key, *v);
+      parsed.values.emplace(key, *v);
     } else {
       rejected.push_back(key);
     }
@@ -151,10 +159,10 @@ void Settings::LoadLocked() {
       if (!keys.empty()) keys += ", ";
       keys += '"' + key + '"';
     }
-    broken("has values that are not whole numbers in the range of int (" + keys +
-               "); those keys use their defaults",
-           *text);
+    parsed.problem = "has values that are not whole numbers in the range of int (" + keys +
+                     "); those keys use their defaults";
   }
+  return parsed;
 }
 
 bool Settings::SaveLocked(Write when) {

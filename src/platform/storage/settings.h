@@ -55,6 +55,15 @@ class Settings {
   // The file this store reads and writes.
   std::filesystem::path file();
 
+  // What the text of a settings file holds: the entries that read as integers and, for a broken
+  // file, what is wrong with it (the words that follow the file's name in the warning).
+  struct Parsed {
+    std::map<std::string, int, std::less<>> values;
+    std::optional<std::string> problem;
+  };
+  // Reads the text as the store reads its file. Never throws.
+  static Parsed Parse(std::string_view text);
+
  private:
   Settings() = default;  // follows ConfigDirectory()
 

@@ -151,6 +151,47 @@ TEST_F(NavigationTest, FurniturePlacedLaterBecomesAnObstacle) {
   EXPECT_TRUE(nav().SamplePosition({3, 0, -3}, 0.1f));
 }
 
+TEST_F(NavigationTest, AFloorWiderThanAMeshCoversIsOneErrorAndNoNavigationNotAStall) {
+  struct Case {
+    const char* what;
+    float size;
+    float scale;
+  };
+  const Case cases[] = {
+      {"a kilometre wide", 1000.0f, 1.0f},
+      {"more tiles than an int counts", 1e7f, 1.0f},
+      {"infinite once scaled", 3e38f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World fresh;
+    SceneObject* floor = Box(fresh, "Floor", {0, -0.1f, 0}, {c.size, 0.2f, c.size});
+    floor->SetLocalScale({c.scale, 1, c.scale});
+    floor->AddComponent<NavMeshSurface>();
+    NavMeshAgent* agent = Walker(fresh, "Customer", {0, 0, 0});
+    log::ScopedCapture capture;
+    EXPECT_FALSE(NavigationService::Of(fresh).Build());
+    for (int i = 0; i < 3; ++i) fresh.Step(kFrame);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("navigation: the walkable floor spans"));
+  }
+}
+
+TEST_F(NavigationTest, AnObstacleReachingFarBeyondTheMeshRebuildsTheTilesUnderIt) {
+  Floor(world);
+  ASSERT_TRUE(nav().Build());
+  // A beam across the floor, authored absurdly long: its ends lie further out than an int counts
+  // tiles. (How it carves the floor at such coordinates is up to float precision; that the rows
+  // under it are rebuilt is not.)
+  Box(world, "Beam", {0, 0.75f, 0}, {1e30f, 1.5f, 1});
+  world.Step(kFrame);
+  EXPECT_FALSE(nav().lastBuild().fullBuild);
+  EXPECT_GT(nav().lastBuild().tilesBuilt, 0);
+  EXPECT_LT(nav().lastBuild().tilesBuilt, nav().lastBuild().tileCount);
+  EXPECT_TRUE(nav().SamplePosition({0, 0, 4}, 0.1f));
+}
+
 TEST_F(NavigationTest, AgentsSteerAroundEachOther) {
   Floor(world);
   ASSERT_TRUE(nav().Build());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,30 @@ TEST(ParticleTest, SmokeDoesNotCollideAndLivesItsLifetime) {
   // Hiding the emitter ends it.
   range.emitter->SetActive(false);
   EXPECT_FALSE(range.spray->IsAlive());
+}
+
+TEST(ParticleTest, AnEmitterFillsUpToItsCapHoweverFastItIsAuthoredToEmit) {
+  struct Case {
+    float emissionRate;
+    int maxParticles;
+    std::size_t live;  // after one step
+  };
+  const Case cases[] = {
+      {1000.0f, 5, 5},
+      {1e30f, 50, 50},  // more a step than an int holds
+      {1e30f, INT_MAX, ParticleSystem::kParticleCeiling},  // the cap is held to the ceiling
+      {1e30f, -3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxParticles);
+    World world;
+    Range range(world, false);
+    range.spray->emissionRate = c.emissionRate;
+    range.spray->maxParticles = c.maxParticles;
+    range.spray->Play();
+    Advance(world, 1);
+    EXPECT_EQ(range.spray->particles().size(), c.live);
+  }
 }
 
 }  // namespace

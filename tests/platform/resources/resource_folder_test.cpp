@@ -64,6 +64,20 @@ TEST_F(ResourceFolderTest, LoadOne) {
   EXPECT_EQ(capture.lines().size(), 2u);
 }
 
+TEST(ResourceFolderNumbersTest, ANumberBeyondADoubleMakesABrokenRecordNotACrash) {
+  testsupport::TempDir temp;
+  testsupport::WriteTextFile(temp / "DataLoad/Grocery/bun.json", R"({"name": "bun", "price": 5})");
+  testsupport::WriteTextFile(temp / "DataLoad/Grocery/patty.json", R"({"name": "patty", "price": 1e999})");
+  resources::SetResourceRoot(temp.path());
+  ScopedCapture capture;
+  EXPECT_EQ(Names(resources::LoadAll("DataLoad/Grocery")), std::vector<std::string>{"bun"});
+  EXPECT_FALSE(resources::LoadOne("DataLoad/Grocery/patty.json").has_value());
+  resources::SetResourceRoot({});
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_TRUE(capture.contains("patty.json"));
+  EXPECT_TRUE(capture.contains("1e999"));
+}
+
 TEST(ResourceRootTest, OverrideBeatsEnvironmentBeatsBuiltInFolder) {
   testsupport::TempDir temp;
   {

@@ -4,6 +4,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -136,7 +137,107 @@ TEST_F(SceneFileTest, ABrokenFileIsAnErrorNotACrash) {
   EXPECT_TRUE(capture.contains("/nonexistent/scene.json"));
   LoadSceneJson(world, Json::parse(R"([1, 2])"), "list.json");
   EXPECT_TRUE(capture.contains("list.json"));
+  // Well-formed, but the number does not fit a double: the JSON reader refuses it with another
+  // kind of exception than for a syntax fault.
+  testsupport::TempDir temp;
+  testsupport::WriteTextFile(temp / "huge.json", R"({"objects": [{"name": "Far", "position": [1e999, 0, 0]}]})");
+  EXPECT_FALSE(LoadSceneFile(world, temp / "huge.json"));
+  EXPECT_EQ(LoadTemplateFile(world, temp / "huge.json"), nullptr);
+  EXPECT_TRUE(capture.contains((temp / "huge.json").string() + ": not valid JSON"));
   EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(SceneFileTest, AValueBeyondWhatItsFieldHoldsIsAnErrorAndTheDefaultStays) {
+  struct Case {
+    const char* object;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"position": [1e39, 0, 0]})", "field 'position': expected a list of 3 numbers"},
+      {R"({"position": {"x": 1, "z": -1e39}})", "field 'position': expected numbers"},
+      {R"({"scale": [1, 3.5e38, 1]})", "field 'scale': expected a list of 3 numbers"},
+      {R"({"components": [{"type": "Table", "tint": [1, 1, 1e300]}]})", "field 'tint': expected a list of 4 numbers"},
+      {R"({"components": [{"type": "Table", "mood": 7}]})", "field 'mood': unknown value 7"},
+      {R"({"components": [{"type": "Table", "mood": 18446744073709551615}]})", "field 'mood': unknown value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    World fresh;
+    Json object = Json::parse(c.object);
+    object["name"] = "Thing";
+    if (!object.contains("components")) object["components"] = Json::array({Json{{"type", "Table"}}});
+    log::ScopedCapture capture;
+    LoadSceneJson(fresh, Json{{"objects", Json::array({object})}}, "far.json");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains(std::string("far.json: object 'Thing'"))) << capture.lines()[0].text;
+    EXPECT_TRUE(capture.contains(c.error)) << capture.lines()[0].text;
+    SceneObject* thing = fresh.Find("Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(thing->localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(thing->GetComponent<Table>()->mood, Mood::Calm);
+    EXPECT_EQ(thing->GetComponent<Table>()->tint, Color{});
+  }
+}
+
+TEST_F(SceneFileTest, ObjectsNestedTooDeepAreLeftOutWithOneErrorAndNoStackOverflow) {
+  // Far deeper than the stack could take if every level were built.
+  Json scene = {{"objects", Json::array()}};
+  scene["objects"].push_back(Json{{"name", "L"}});
+  Json* level = &scene["objects"][0];
+  for (int i = 1; i < 100000; ++i) {
+    (*level)["children"] = Json::array();
+    (*level)["children"].push_back(Json{{"name", "L"}});
+    level = &(*level)["children"][0];
+  }
+  log::ScopedCapture capture;
+  LoadSceneJson(world, scene, "deep.json");
+
+  std::string path = "L";
+  for (int depth = 2; depth <= 64; ++depth) path += "/L";
+  SceneObject* deepest = world.Find(path);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_TRUE(deepest->children().empty());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("deep.json: object '" + path + "': field 'children': objects nested more than 64 deep"));
+}
+
+TEST_F(SceneFileTest, EntriesOfOneTypeOverrideTheTemplatesComponentsOfThatTypeInOrderThenAddComponents) {
+  world.AddTemplate("Counter", BuildTemplateJson(world, Json::parse(R"({"name": "Counter",
+      "components": [{"type": "Table", "capacity": 1, "label": "left"}, {"type": "Table", "capacity": 2, "label": "right"}],
+      "children": [{"name": "Stool A"}, {"name": "Stool B"}]})"), "counter.json"));
+  // Each entry points seats at the instance's own children; every reference must land in the
+  // component its entry describes.
+  log::ScopedCapture capture;
+  LoadSceneJson(world, Json::parse(R"({"objects": [{"template": "Counter", "name": "Bar", "components": [
+      {"type": "Table", "label": "first", "seats": [{"chair": "./Stool A"}]},
+      {"type": "Table", "seats": [{"chair": "./Stool B"}, {"chair": "./Stool A"}]},
+      {"type": "Table", "capacity": 9, "seats": [{"chair": "./Stool B"}, {"chair": "./Stool B"}, {"chair": "./Stool A"}]}]}]})"),
+                "bar.json");
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
+
+  SceneObject* bar = world.Find("Bar");
+  ASSERT_NE(bar, nullptr);
+  SceneObject* a = bar->Find("Stool A");
+  SceneObject* b = bar->Find("Stool B");
+  ASSERT_EQ(bar->components().size(), 3u);
+  const auto* first = dynamic_cast<Table*>(bar->components()[0].get());
+  const auto* second = dynamic_cast<Table*>(bar->components()[1].get());
+  const auto* added = dynamic_cast<Table*>(bar->components()[2].get());
+  ASSERT_TRUE(first && second && added);
+  EXPECT_EQ(first->capacity, 1);
+  EXPECT_EQ(first->label, "first");
+  ASSERT_EQ(first->seats.size(), 1u);
+  EXPECT_EQ(first->seats[0].chair.get(), a);
+  EXPECT_EQ(second->capacity, 2);
+  EXPECT_EQ(second->label, "right");
+  ASSERT_EQ(second->seats.size(), 2u);
+  EXPECT_EQ(second->seats[0].chair.get(), b);
+  EXPECT_EQ(second->seats[1].chair.get(), a);
+  EXPECT_EQ(added->capacity, 9);
+  EXPECT_EQ(added->label, "");
+  ASSERT_EQ(added->seats.size(), 3u);
+  EXPECT_EQ(added->seats[2].chair.get(), a);
 }
 
 TEST_F(SceneFileTest, InstantiatingCopiesTheTreeAndPointsInternalReferencesAtTheCopies) {

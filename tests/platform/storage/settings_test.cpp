@@ -92,6 +92,8 @@ TEST(SettingsTest, BrokenFileGivesDefaultsWithOneWarningAndKeepsTheGoodEntries) 
       {"empty file", "", {}, "not valid JSON"},
       {"array at the top", "[1, 2]", {}, "array"},
       {"number at the top", "7", {}, "number"},
+      // Well-formed, but too large for a double: refused by the JSON reader with out_of_range.
+      {"number beyond a double", R"({"Sound": 0, "senstivity": 1e999})", {}, "1e999"},
       {"mixed entries",
        R"({"Sound": 0, "senstivity": "high", "RemoveAds": true, "Tutorial": 1.5, "big": 2147483648,
            "small": -2147483649, "huge": 18446744073709551615, "nested": {"a": 1}, "min": -2147483648})",

@@ -1,0 +1,71 @@
+// Feeds arbitrary text to the settings reader. Besides crashes and escaping exceptions, it checks
+// that a store read from the text saves what it kept and that the saved file reads back whole,
+// with the same values.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/log/log.h"
+#include "platform/storage/data_dir.h"
+#include "platform/storage/settings.h"
+
+namespace {
+
+std::filesystem::path g_folder;
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::log::SetSink([](platform::log::Level, std::string_view) {});
+  // The store writes next to its file; a folder of this process's own, on tmpfs when there is one.
+  std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
+  pattern += "/diner-fuzz-settings-XXXXXX";
+  if (!::mkdtemp(pattern.data())) std::abort();
+  g_folder = pattern;
+  platform::storage::SetConfigDirectoryOverride(g_folder);
+  platform::storage::SetDataDirectoryOverride(g_folder);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using platform::storage::Settings;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const Settings::Parsed parsed = Settings::Parse(text);
+
+  const std::filesystem::path file = g_folder / "settings.json";
+  std::filesystem::remove(g_folder / "settings.json.broken");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  {
+    Settings store(file);
+    for (const auto& [key, value] : parsed.values)
+      if (store.GetInt(key, value ^ 1) != value) std::abort();
+    if (!store.Save()) std::abort();
+  }
+  // A broken file is kept aside, byte for byte, before the first save replaces it.
+  if (parsed.problem && ReadAll(g_folder / "settings.json.broken") != text) std::abort();
+
+  const Settings::Parsed saved = Settings::Parse(ReadAll(file));
+  if (saved.problem || saved.values != parsed.values) std::abort();
+  return 0;
+}
