@@ -469,6 +469,11 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 SceneObject* World::GetTemplate(std::string_view name) {
   if (auto it = templates_.find(std::string(name)); it != templates_.end()) return it->second.get();
+  // A template is named, not found by path: nothing outside the templates folder is read.
+  if (!resources::StaysInsideFolder(name)) {
+    log::Error("'" + std::string(name) + "' is not a template name: it leaves the templates folder");
+    return nullptr;
+  }
   std::unique_ptr<SceneObject> tree = LoadTemplateFile(*this, resourceRoot_ / "templates" / (std::string(name) + ".json"));
   if (!tree) return nullptr;
   return AddTemplate(std::string(name), std::move(tree));

@@ -243,4 +243,11 @@ TEST_F(LifecycleTest, ServicesStartedByServicesJoinTheWalkAndHearThePauseAfterTh
   EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "s0.AfterPause"}));
 }
 
+TEST_F(LifecycleTest, ATemplateNameThatLeavesTheTemplatesFolderIsRefused) {
+  log::ScopedCapture capture;
+  EXPECT_EQ(world.GetTemplate("../scenes/main_menu"), nullptr);
+  EXPECT_EQ(world.GetTemplate("/etc/passwd"), nullptr);
+  EXPECT_TRUE(capture.contains("'../scenes/main_menu' is not a template name: it leaves the templates folder"));
+}
+
 }  // namespace
