@@ -1,9 +1,13 @@
 // Feeds arbitrary bytes to the save-file reader. Besides finding crashes, hangs and runaway
-// allocations, it checks that whatever the reader accepts survives a write and a second read.
+// allocations, it checks that the dump of whatever the reader accepts is JSON, and that a record
+// it accepts survives a write and a second read.
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "persistence/binary_formatter.h"
 #include "persistence/nrbf/graph_json.h"
@@ -14,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   auto read = game::nrbf::ReadStream(bytes);
   if (!read.ok()) return 0;
-  (void)game::nrbf::GraphToJson(*read.graph).dump();
+  // The dump writes its JSON text itself, so it must still parse.
+  std::ostringstream json;
+  game::nrbf::WriteGraphJson(*read.graph, json);
+  if (nlohmann::ordered_json::parse(json.str(), nullptr, false).is_discarded()) std::abort();
 
   const game::BinaryFormatter formatter;
   auto first = formatter.FromGraph(*read.graph);

@@ -1,5 +1,7 @@
 #include "persistence/binary_formatter.h"
 
+#include <bit>
+#include <cstring>
 #include <functional>
 
 #include "persistence/nrbf/type_names.h"
@@ -14,8 +16,10 @@ using nrbf::MemberType;
 using nrbf::Object;
 using nrbf::ObjectIndex;
 using nrbf::ObjectKind;
+using nrbf::ObjectView;
 using nrbf::PrimitiveType;
 using nrbf::PrimitiveValue;
+using nrbf::ReadGraph;
 using nrbf::Value;
 
 // A .NET map never grows its buckets this far for the game's records; a larger saved count would
@@ -155,23 +159,23 @@ class GraphBuilder {
   std::unordered_map<std::string, ObjectIndex> comparers_;
 };
 
-// Reads a record back out of a graph. Every object is taken at most once (a shared object would
-// let a small file expand into a huge record), types are checked against the exact classes the
-// save files use, and a failure says where.
+// Reads a record back out of a read graph. Every object is taken at most once (a shared object
+// would let a small file expand into a huge record), types are checked against the exact classes
+// the save files use, and a failure says where.
 class GraphReader {
  public:
-  explicit GraphReader(const Graph& graph) : graph_(graph), taken_(graph.objects.size(), false) {}
+  explicit GraphReader(const ReadGraph& graph) : graph_(graph), taken_(graph.size(), false) {}
 
   std::optional<SavedObject> Read(std::string& error) {
-    const Object& root = graph_.at(graph_.root);
+    const ObjectView root = graph_.at(graph_.root);
     std::optional<SavedObject> result;
-    if (root.kind == ObjectKind::Class && IsOurs(root, BinaryFormatter::kProfileClass)) {
+    if (root.kind() == ObjectKind::Class && IsOurs(root, BinaryFormatter::kProfileClass)) {
       if (auto profile = Profile(root)) result = std::move(*profile);
-    } else if (root.kind == ObjectKind::Class && IsOurs(root, BinaryFormatter::kPurchasedCategoryClass)) {
+    } else if (root.kind() == ObjectKind::Class && IsOurs(root, BinaryFormatter::kPurchasedCategoryClass)) {
       if (auto purchases = Purchases(root)) result = std::move(*purchases);
-    } else if (root.kind == ObjectKind::Class && IsOurs(root, BinaryFormatter::kRestaurantDynamicPropsClass)) {
+    } else if (root.kind() == ObjectKind::Class && IsOurs(root, BinaryFormatter::kRestaurantDynamicPropsClass)) {
       if (auto props = Props(root)) result = std::move(*props);
-    } else if (root.kind == ObjectKind::Class && IsSystem(root, RestaurantMapName())) {
+    } else if (root.kind() == ObjectKind::Class && IsSystem(root, RestaurantMapName())) {
       taken_[graph_.root] = true;
       if (auto map = RestaurantMap(root)) result = std::move(*map);
     } else {
@@ -186,9 +190,9 @@ class GraphReader {
     return nrbf::DictionaryTypeName(nrbf::StringArgument(), GameArgument(BinaryFormatter::kRestaurantPlacedItemsClass));
   }
 
-  static std::string Describe(const Object& object) {
-    switch (object.kind) {
-      case ObjectKind::Class: return "class " + object.typeName;
+  static std::string Describe(const ObjectView& object) {
+    switch (object.kind()) {
+      case ObjectKind::Class: return "class " + std::string(object.typeName());
       case ObjectKind::String: return "string";
       case ObjectKind::PrimitiveArray: return "primitive array";
       case ObjectKind::RecordArray: return "array";
@@ -201,44 +205,47 @@ class GraphReader {
     return false;
   }
 
-  static bool IsOurs(const Object& object, std::string_view className) {
-    return object.typeName == className &&
-           nrbf::AssemblySimpleName(object.library) == nrbf::AssemblySimpleName(BinaryFormatter::kGameLibrary);
+  static bool IsOurs(const ObjectView& object, std::string_view className) {
+    return object.typeName() == className &&
+           nrbf::AssemblySimpleName(object.library()) == nrbf::AssemblySimpleName(BinaryFormatter::kGameLibrary);
   }
-  static bool IsSystem(const Object& object, const std::string& typeName) {
-    return object.library.empty() && nrbf::NormalizeTypeName(object.typeName) == nrbf::NormalizeTypeName(typeName);
+  static bool IsSystem(const ObjectView& object, const std::string& typeName) {
+    return object.library().empty() && nrbf::NormalizeTypeName(object.typeName()) == nrbf::NormalizeTypeName(typeName);
   }
 
   // The object a member or item links to, taken once.
-  const Object* Take(const Value& value, const std::string& what) {
+  std::optional<ObjectView> Take(const Value& value, const std::string& what) {
     const auto* link = std::get_if<Link>(&value);
     if (!link) {
       Fail(what + " is " + (std::holds_alternative<nrbf::Null>(value) ? "null" : "a primitive"));
-      return nullptr;
+      return std::nullopt;
     }
-    const Object& object = graph_.at(link->index);
-    const bool empty = (object.kind == ObjectKind::PrimitiveArray && object.PrimitiveCount() == 0) ||
-                       (object.kind == ObjectKind::String && object.text.empty());
+    const ObjectView object = graph_.at(link->index);
+    const bool empty = (object.kind() == ObjectKind::PrimitiveArray && object.PrimitiveCount() == 0) ||
+                       (object.kind() == ObjectKind::String && object.text().empty());
     if (!empty) {
       if (taken_[link->index]) {
         Fail(what + " shares an object that is already used elsewhere");
-        return nullptr;
+        return std::nullopt;
       }
       taken_[link->index] = true;
     }
-    return &object;
+    return object;
   }
 
-  const Member* Need(const Object& object, const char* name) {
-    const Member* member = object.FindMember(name);
-    if (!member) Fail(object.typeName + " has no member \"" + name + "\"");
-    return member;
+  std::optional<Value> Need(const ObjectView& object, const char* name) {
+    auto member = object.FindMember(name);
+    if (!member) {
+      Fail(std::string(object.typeName()) + " has no member \"" + name + "\"");
+      return std::nullopt;
+    }
+    return std::move(member->value);
   }
 
-  std::optional<std::int32_t> Int32(const Object& object, const char* name) {
-    const Member* member = Need(object, name);
-    if (!member) return std::nullopt;
-    return Int32Value(member->value, object.typeName + "." + name);
+  std::optional<std::int32_t> Int32(const ObjectView& object, const char* name) {
+    auto value = Need(object, name);
+    if (!value) return std::nullopt;
+    return Int32Value(*value, std::string(object.typeName()) + "." + name);
   }
 
   std::optional<std::int32_t> Int32Value(const Value& value, const std::string& what) {
@@ -250,43 +257,43 @@ class GraphReader {
   }
 
   std::optional<std::string> StringValue(const Value& value, const std::string& what) {
-    const Object* object = Take(value, what);
+    auto object = Take(value, what);
     if (!object) return std::nullopt;
-    if (object->kind != ObjectKind::String) {
+    if (object->kind() != ObjectKind::String) {
       Fail(what + " is not a string");
       return std::nullopt;
     }
-    return object->text;
+    return std::string(object->text());
   }
 
-  std::optional<PlayerDynamicData> Profile(const Object& root) {
+  std::optional<PlayerDynamicData> Profile(const ObjectView& root) {
     taken_[graph_.root] = true;
     PlayerDynamicData profile;
     auto cash = Int32(root, "playerCash");
     auto level = Int32(root, "playerLevel");
     auto xps = Int32(root, "currentXps");
-    const Member* name = Need(root, "playerName");
+    auto name = Need(root, "playerName");
     if (!cash || !level || !xps || !name) return std::nullopt;
     profile.playerCash = *cash;
     profile.playerLevel = *level;
     profile.currentXps = *xps;
-    if (std::holds_alternative<nrbf::Null>(name->value)) {
+    if (std::holds_alternative<nrbf::Null>(*name)) {
       profile.playerName = "PLAYER";  // a profile without a name shows the default one
     } else {
-      auto text = StringValue(name->value, "playerName");
+      auto text = StringValue(*name, "playerName");
       if (!text) return std::nullopt;
       profile.playerName = std::move(*text);
     }
     return profile;
   }
 
-  std::optional<PurchasedCategory> Purchases(const Object& root) {
+  std::optional<PurchasedCategory> Purchases(const ObjectView& root) {
     taken_[graph_.root] = true;
-    const Member* member = Need(root, "purchasedCategories");
+    auto member = Need(root, "purchasedCategories");
     if (!member) return std::nullopt;
     const std::string subArg = GameArgument(BinaryFormatter::kPurchasedSubCategoryClass);
     auto map = Map<std::int32_t, PurchasedSubCategory>(
-        member->value, nrbf::Int32Argument(), subArg, "purchasedCategories",
+        *member, nrbf::Int32Argument(), subArg, "purchasedCategories",
         [this](const Value& v, const std::string& what) { return Int32Value(v, what); },
         [this](const Value& v, const std::string& what) { return SubCategory(v, what); });
     if (!map) return std::nullopt;
@@ -294,12 +301,12 @@ class GraphReader {
   }
 
   std::optional<PurchasedSubCategory> SubCategory(const Value& value, const std::string& what) {
-    const Object* object = TakeOurs(value, BinaryFormatter::kPurchasedSubCategoryClass, what);
+    auto object = TakeOurs(value, BinaryFormatter::kPurchasedSubCategoryClass, what);
     if (!object) return std::nullopt;
-    const Member* member = Need(*object, "purcahsedSubCategories");
+    auto member = Need(*object, "purcahsedSubCategories");
     if (!member) return std::nullopt;
     auto map = Map<std::int32_t, PurchasedItems>(
-        member->value, nrbf::Int32Argument(), GameArgument(BinaryFormatter::kPurchasedItemsClass),
+        *member, nrbf::Int32Argument(), GameArgument(BinaryFormatter::kPurchasedItemsClass),
         what + ".purcahsedSubCategories",
         [this](const Value& v, const std::string& w) { return Int32Value(v, w); },
         [this](const Value& v, const std::string& w) -> std::optional<PurchasedItems> {
@@ -311,15 +318,15 @@ class GraphReader {
     return PurchasedSubCategory{std::move(*map)};
   }
 
-  std::optional<RestaurantDynamicProps> Props(const Object& root) {
+  std::optional<RestaurantDynamicProps> Props(const ObjectView& root) {
     taken_[graph_.root] = true;
     RestaurantDynamicProps props;
     auto trash = Int32(root, "trashCleanCount");
     auto stains = Int32(root, "stainsCleanCount");
-    const Member* stock = Need(root, "groceryItems");
+    auto stock = Need(root, "groceryItems");
     if (!trash || !stains || !stock) return std::nullopt;
     auto map = Map<std::int32_t, std::int32_t>(
-        stock->value, nrbf::Int32Argument(), nrbf::Int32Argument(), "groceryItems",
+        *stock, nrbf::Int32Argument(), nrbf::Int32Argument(), "groceryItems",
         [this](const Value& v, const std::string& w) { return Int32Value(v, w); },
         [this](const Value& v, const std::string& w) { return Int32Value(v, w); });
     if (!map) return std::nullopt;
@@ -329,7 +336,7 @@ class GraphReader {
     return props;
   }
 
-  std::optional<RestaurantDataMap> RestaurantMap(const Object& root) {
+  std::optional<RestaurantDataMap> RestaurantMap(const ObjectView& root) {
     return MapOf<std::string, RestaurantPlacedItems>(
         root, nrbf::StringArgument(), GameArgument(BinaryFormatter::kRestaurantPlacedItemsClass), "the restaurant map",
         [this](const Value& v, const std::string& w) { return StringValue(v, w); },
@@ -342,45 +349,45 @@ class GraphReader {
         });
   }
 
-  const Object* TakeOurs(const Value& value, std::string_view className, const std::string& what) {
-    const Object* object = Take(value, what);
-    if (!object) return nullptr;
-    if (object->kind != ObjectKind::Class || !IsOurs(*object, className)) {
+  std::optional<ObjectView> TakeOurs(const Value& value, std::string_view className, const std::string& what) {
+    auto object = Take(value, what);
+    if (!object) return std::nullopt;
+    if (object->kind() != ObjectKind::Class || !IsOurs(*object, className)) {
       Fail(what + " is a " + Describe(*object) + ", not " + std::string(className));
-      return nullptr;
+      return std::nullopt;
     }
     return object;
   }
 
-  const Object* TakeSystem(const Value& value, const std::string& typeName, const std::string& what) {
-    const Object* object = Take(value, what);
-    if (!object) return nullptr;
-    if (object->kind != ObjectKind::Class || !IsSystem(*object, typeName)) {
+  std::optional<ObjectView> TakeSystem(const Value& value, const std::string& typeName, const std::string& what) {
+    auto object = Take(value, what);
+    if (!object) return std::nullopt;
+    if (object->kind() != ObjectKind::Class || !IsSystem(*object, typeName)) {
       Fail(what + " is a " + Describe(*object) + ", not " + typeName.substr(0, typeName.find('[')));
-      return nullptr;
+      return std::nullopt;
     }
     return object;
   }
 
   // Class `className` with one member "itemIds", a list of Int32.
   std::optional<nrbf::List<std::int32_t>> ItemList(const Value& value, std::string_view className, const std::string& what) {
-    const Object* object = TakeOurs(value, className, what);
+    auto object = TakeOurs(value, className, what);
     if (!object) return std::nullopt;
-    const Member* member = Need(*object, "itemIds");
+    auto member = Need(*object, "itemIds");
     if (!member) return std::nullopt;
-    return List(member->value, what + ".itemIds");
+    return List(*member, what + ".itemIds");
   }
 
   std::optional<nrbf::List<std::int32_t>> List(const Value& value, const std::string& what) {
-    const Object* list = TakeSystem(value, nrbf::ListTypeName(nrbf::Int32Argument()), what);
+    auto list = TakeSystem(value, nrbf::ListTypeName(nrbf::Int32Argument()), what);
     if (!list) return std::nullopt;
-    const Member* items = Need(*list, "_items");
+    auto items = Need(*list, "_items");
     auto size = Int32(*list, "_size");
     auto version = Int32(*list, "_version");
     if (!items || !size || !version) return std::nullopt;
-    const Object* array = Take(items->value, what + "._items");
+    auto array = Take(*items, what + "._items");
     if (!array) return std::nullopt;
-    if (array->kind != ObjectKind::PrimitiveArray || array->itemPrimitive != PrimitiveType::Int32) {
+    if (array->kind() != ObjectKind::PrimitiveArray || array->itemPrimitive() != PrimitiveType::Int32) {
       Fail(what + "._items is not an Int32 array");
       return std::nullopt;
     }
@@ -390,10 +397,14 @@ class GraphReader {
       return std::nullopt;
     }
     std::vector<std::int32_t> backing(capacity);
-    const std::uint8_t* p = array->raw.data();
-    for (std::size_t i = 0; i < capacity; ++i, p += 4) {
-      backing[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    const std::uint8_t* p = array->raw().data();
+    if constexpr (std::endian::native == std::endian::little) {
+      if (capacity) std::memcpy(backing.data(), p, capacity * sizeof(std::int32_t));
+    } else {
+      for (std::size_t i = 0; i < capacity; ++i, p += 4) {
+        backing[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+      }
     }
     return nrbf::List<std::int32_t>::FromSaved(std::move(backing), static_cast<std::size_t>(*size), *version);
   }
@@ -401,18 +412,19 @@ class GraphReader {
   template <class K, class V, class KeyFn, class ValueFn>
   std::optional<nrbf::Dictionary<K, V>> Map(const Value& value, const std::string& keyArg, const std::string& valueArg,
                                             const std::string& what, KeyFn key, ValueFn decode) {
-    const Object* map = TakeSystem(value, nrbf::DictionaryTypeName(keyArg, valueArg), what);
+    auto map = TakeSystem(value, nrbf::DictionaryTypeName(keyArg, valueArg), what);
     if (!map) return std::nullopt;
     return MapOf<K, V>(*map, keyArg, valueArg, what, key, decode);
   }
 
   template <class K, class V, class KeyFn, class ValueFn>
-  std::optional<nrbf::Dictionary<K, V>> MapOf(const Object& map, const std::string& keyArg, const std::string& valueArg,
-                                              const std::string& what, KeyFn key, ValueFn decode) {
+  std::optional<nrbf::Dictionary<K, V>> MapOf(const ObjectView& map, const std::string& keyArg,
+                                              const std::string& valueArg, const std::string& what, KeyFn key,
+                                              ValueFn decode) {
     auto version = Int32(map, "Version");
     auto hashSize = Int32(map, "HashSize");
     if (!version || !hashSize || !Need(map, "Comparer")) return std::nullopt;  // any comparer will do
-    const Member* pairsMember = map.FindMember("KeyValuePairs");
+    const auto pairsMember = map.FindMember("KeyValuePairs");
     if (*hashSize < 0 || *hashSize > kMaxHashSize) {
       Fail(what + " has a bucket count of " + std::to_string(*hashSize));
       return std::nullopt;
@@ -429,28 +441,28 @@ class GraphReader {
         Fail(what + " has buckets but no key/value pairs");
         return std::nullopt;
       }
-      const Object* array = Take(pairsMember->value, what + ".KeyValuePairs");
+      auto array = Take(pairsMember->value, what + ".KeyValuePairs");
       if (!array) return std::nullopt;
-      if (array->kind != ObjectKind::RecordArray || array->lengths.size() != 1) {
+      if (array->kind() != ObjectKind::RecordArray || array->rank() != 1) {
         Fail(what + ".KeyValuePairs is not an array of pairs");
         return std::nullopt;
       }
       const std::string pairName = nrbf::NormalizeTypeName(nrbf::KeyValuePairTypeName(keyArg, valueArg));
-      pairs.reserve(array->items.size());
-      for (std::size_t i = 0; i < array->items.size(); ++i) {
+      std::size_t i = 0;
+      for (nrbf::ItemCursor cursor = array->Items(); cursor.Next(); i += cursor.count()) {
         const std::string at = what + "[" + std::to_string(i) + "]";
-        const Object* pair = Take(array->items[i], at);
+        auto pair = Take(cursor.value(), at);
         if (!pair) return std::nullopt;
-        if (pair->kind != ObjectKind::Class || nrbf::NormalizeTypeName(pair->typeName) != pairName) {
+        if (pair->kind() != ObjectKind::Class || nrbf::NormalizeTypeName(pair->typeName()) != pairName) {
           Fail(at + " is not a key/value pair of the expected types");
           return std::nullopt;
         }
-        const Member* k = Need(*pair, "key");
-        const Member* v = Need(*pair, "value");
+        auto k = Need(*pair, "key");
+        auto v = Need(*pair, "value");
         if (!k || !v) return std::nullopt;
-        std::optional<K> decodedKey = key(k->value, at + ".key");
+        std::optional<K> decodedKey = key(*k, at + ".key");
         if (!decodedKey) return std::nullopt;
-        std::optional<V> decodedValue = decode(v->value, at + ".value");
+        std::optional<V> decodedValue = decode(*v, at + ".value");
         if (!decodedValue) return std::nullopt;
         pairs.emplace_back(std::move(*decodedKey), std::move(*decodedValue));
       }
@@ -460,7 +472,7 @@ class GraphReader {
     return result;
   }
 
-  const Graph& graph_;
+  const ReadGraph& graph_;
   std::vector<bool> taken_;
   std::string error_;
 };
@@ -478,9 +490,9 @@ nrbf::WriteResult BinaryFormatter::Serialize(const SavedObject& object) const {
   return nrbf::WriteStream(ToGraph(object));
 }
 
-BinaryFormatter::Result BinaryFormatter::FromGraph(const Graph& graph) const {
+BinaryFormatter::Result BinaryFormatter::FromGraph(const nrbf::ReadGraph& graph) const {
   Result result;
-  if (graph.root >= graph.objects.size()) {
+  if (graph.root >= graph.size()) {
     result.error = "the stream has no root object";
     return result;
   }
@@ -500,9 +512,9 @@ std::optional<Object> BinaryFormatter::EncodeVector3(const glm::vec3& value) con
   return surrogate->GetObjectData(value);
 }
 
-std::optional<glm::vec3> BinaryFormatter::DecodeVector3(const Object& info) const {
+std::optional<glm::vec3> BinaryFormatter::DecodeVector3(const nrbf::ObjectView& info) const {
   const auto* surrogate = selector_.GetVector3Surrogate();
-  if (!surrogate || info.typeName != Vector3Surrogate::kTypeName) return std::nullopt;
+  if (!surrogate || info.typeName() != Vector3Surrogate::kTypeName) return std::nullopt;
   return surrogate->SetObjectData(info);
 }
 
@@ -512,9 +524,9 @@ std::optional<Object> BinaryFormatter::EncodeQuaternion(const glm::quat& value) 
   return surrogate->GetObjectData(value);
 }
 
-std::optional<glm::quat> BinaryFormatter::DecodeQuaternion(const Object& info) const {
+std::optional<glm::quat> BinaryFormatter::DecodeQuaternion(const nrbf::ObjectView& info) const {
   const auto* surrogate = selector_.GetQuaternionSurrogate();
-  if (!surrogate || info.typeName != QuaternionSurrogate::kTypeName) return std::nullopt;
+  if (!surrogate || info.typeName() != QuaternionSurrogate::kTypeName) return std::nullopt;
   return surrogate->SetObjectData(info);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "persistence/nrbf/graph.h"
+#include "persistence/nrbf/read_graph.h"
 #include "persistence/nrbf/stream_reader.h"
 #include "persistence/nrbf/stream_writer.h"
 #include "persistence/saved_records.h"
@@ -40,14 +41,14 @@ class BinaryFormatter {
     std::optional<SavedObject> object;  // none when the stream is damaged or holds something else
     std::string error;
   };
-  Result FromGraph(const nrbf::Graph& graph) const;
+  Result FromGraph(const nrbf::ReadGraph& graph) const;
   Result Deserialize(std::span<const std::uint8_t> bytes) const;
 
   // Engine value types in a record: none when no surrogate for the type is registered.
   std::optional<nrbf::Object> EncodeVector3(const glm::vec3& value) const;
-  std::optional<glm::vec3> DecodeVector3(const nrbf::Object& info) const;
+  std::optional<glm::vec3> DecodeVector3(const nrbf::ObjectView& info) const;
   std::optional<nrbf::Object> EncodeQuaternion(const glm::quat& value) const;
-  std::optional<glm::quat> DecodeQuaternion(const nrbf::Object& info) const;
+  std::optional<glm::quat> DecodeQuaternion(const nrbf::ObjectView& info) const;
 
  private:
   SurrogateSelector selector_;

@@ -9,8 +9,8 @@ nrbf::Member FloatMember(const char* name, float value) {
   return {name, nrbf::MemberType::Primitive(nrbf::PrimitiveType::Single), nrbf::PrimitiveValue{value}};
 }
 
-std::optional<float> FloatOf(const nrbf::Object& info, const char* name) {
-  const nrbf::Member* member = info.FindMember(name);
+std::optional<float> FloatOf(const nrbf::ObjectView& info, const char* name) {
+  const auto member = info.FindMember(name);
   if (!member) return std::nullopt;
   const auto* primitive = std::get_if<nrbf::PrimitiveValue>(&member->value);
   if (!primitive) return std::nullopt;
@@ -27,8 +27,8 @@ nrbf::Object Vector3Surrogate::GetObjectData(const glm::vec3& value) const {
                                  true);
 }
 
-std::optional<glm::vec3> Vector3Surrogate::SetObjectData(const nrbf::Object& info) const {
-  if (info.kind != nrbf::ObjectKind::Class) return std::nullopt;
+std::optional<glm::vec3> Vector3Surrogate::SetObjectData(const nrbf::ObjectView& info) const {
+  if (info.kind() != nrbf::ObjectKind::Class) return std::nullopt;
   auto x = FloatOf(info, "x"), y = FloatOf(info, "y"), z = FloatOf(info, "z");
   if (!x || !y || !z) return std::nullopt;
   return glm::vec3(*x, *y, *z);
@@ -41,8 +41,8 @@ nrbf::Object QuaternionSurrogate::GetObjectData(const glm::quat& value) const {
                                  true);
 }
 
-std::optional<glm::quat> QuaternionSurrogate::SetObjectData(const nrbf::Object& info) const {
-  if (info.kind != nrbf::ObjectKind::Class) return std::nullopt;
+std::optional<glm::quat> QuaternionSurrogate::SetObjectData(const nrbf::ObjectView& info) const {
+  if (info.kind() != nrbf::ObjectKind::Class) return std::nullopt;
   auto x = FloatOf(info, "x"), y = FloatOf(info, "y"), z = FloatOf(info, "z"), w = FloatOf(info, "w");
   if (!x || !y || !z || !w) return std::nullopt;
   return glm::quat(*w, *x, *y, *z);

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "persistence/nrbf/graph.h"
+#include "persistence/nrbf/read_graph.h"
 
 namespace game {
 
@@ -17,14 +18,14 @@ class Vector3Surrogate {
   static constexpr const char* kTypeName = "Vector3";
   // An in-place (value type) class record of the game's library.
   nrbf::Object GetObjectData(const glm::vec3& value) const;
-  std::optional<glm::vec3> SetObjectData(const nrbf::Object& info) const;
+  std::optional<glm::vec3> SetObjectData(const nrbf::ObjectView& info) const;
 };
 
 class QuaternionSurrogate {
  public:
   static constexpr const char* kTypeName = "Quaternion";
   nrbf::Object GetObjectData(const glm::quat& value) const;
-  std::optional<glm::quat> SetObjectData(const nrbf::Object& info) const;
+  std::optional<glm::quat> SetObjectData(const nrbf::ObjectView& info) const;
 };
 
 // Which surrogates a serialiser uses. A value type without one cannot be saved.

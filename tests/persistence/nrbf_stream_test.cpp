@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "persistence/binary_formatter.h"
 #include "persistence/nrbf/byte_writer.h"
+#include "persistence/nrbf/graph_json.h"
 #include "persistence/nrbf/stream_reader.h"
 #include "persistence/nrbf/stream_writer.h"
 #include "persistence/nrbf/type_names.h"
@@ -89,11 +93,12 @@ TEST(SaveStreamTest, AllFourRecordsRoundTripWithCapacitiesAndCounters) {
   EXPECT_EQ(stock.Pairs(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{6, 3}, {5, 4}}));
 }
 
-const nrbf::Object* FindClass(const nrbf::Graph& graph, std::string_view prefix) {
-  for (const auto& object : graph.objects) {
-    if (object.kind == ObjectKind::Class && object.typeName.starts_with(prefix)) return &object;
+std::optional<nrbf::ObjectView> FindClass(const nrbf::ReadGraph& graph, std::string_view prefix) {
+  for (nrbf::ObjectIndex i = 0; i < graph.size(); ++i) {
+    const nrbf::ObjectView object = graph.at(i);
+    if (object.kind() == ObjectKind::Class && object.typeName().starts_with(prefix)) return object;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 TEST(SaveStreamTest, AListOfThreeWithCapacityFourKeepsAllFourSlots) {
@@ -103,9 +108,9 @@ TEST(SaveStreamTest, AListOfThreeWithCapacityFourKeepsAllFourSlots) {
   map.Set("Walls", three);
   auto read = nrbf::ReadStream(Bytes(map));
   ASSERT_TRUE(read.ok()) << read.error;
-  const nrbf::Object* list = FindClass(*read.graph, "System.Collections.Generic.List`1");
-  ASSERT_NE(list, nullptr);
-  const auto& items = read.graph->at(std::get<nrbf::Link>(list->FindMember("_items")->value).index);
+  const auto list = FindClass(*read.graph, "System.Collections.Generic.List`1");
+  ASSERT_TRUE(list);
+  const auto items = read.graph->at(std::get<nrbf::Link>(list->FindMember("_items")->value).index);
   EXPECT_EQ(items.PrimitiveCount(), 4u);
   EXPECT_EQ(std::get<nrbf::PrimitiveValue>(list->FindMember("_size")->value), nrbf::PrimitiveValue{3});
 
@@ -119,12 +124,12 @@ TEST(SaveStreamTest, AMapThatNeverHeldAnEntryHasNoBucketsAndNoPairs) {
   RestaurantDynamicProps props;
   auto read = nrbf::ReadStream(Bytes(props));
   ASSERT_TRUE(read.ok()) << read.error;
-  const nrbf::Object* map = FindClass(*read.graph, "System.Collections.Generic.Dictionary`2");
-  ASSERT_NE(map, nullptr);
-  ASSERT_EQ(map->members.size(), 3u);
-  EXPECT_EQ(map->members[2].name, "HashSize");
-  EXPECT_EQ(std::get<nrbf::PrimitiveValue>(map->members[2].value), nrbf::PrimitiveValue{0});
-  EXPECT_EQ(map->FindMember("KeyValuePairs"), nullptr);
+  const auto map = FindClass(*read.graph, "System.Collections.Generic.Dictionary`2");
+  ASSERT_TRUE(map);
+  ASSERT_EQ(map->MemberCount(), 3u);
+  EXPECT_EQ(map->MemberAt(2).name, "HashSize");
+  EXPECT_EQ(std::get<nrbf::PrimitiveValue>(map->MemberAt(2).value), nrbf::PrimitiveValue{0});
+  EXPECT_FALSE(map->FindMember("KeyValuePairs"));
 
   auto back = BinaryFormatter().Deserialize(Bytes(props));
   ASSERT_TRUE(back.object) << back.error;
@@ -155,6 +160,112 @@ TEST(SaveStreamTest, MapsAndListsGrowAsTheirDotNetCounterpartsDo) {
     capacities.push_back(list.capacity());
   }
   EXPECT_EQ(capacities, (std::vector<std::size_t>{4, 4, 4, 4, 8, 8, 8, 8, 16}));
+}
+
+// Every kind of value the format has, through the writer and back through the reader's compact
+// graph: primitives of each type as members, boxed and raw items, runs of nulls, strings written in
+// place and referenced again, a value type in place, variable-size primitive arrays, a rectangular
+// array; and the dump of it laid out as dump(2) lays out JSON.
+TEST(SaveStreamTest, EveryKindOfValueReadsBackAsWritten) {
+  using nrbf::Link;
+  using nrbf::MemberType;
+  using nrbf::Null;
+  using nrbf::PrimitiveValue;
+  using nrbf::Value;
+  const std::vector<PrimitiveValue> primitives = {
+      true, std::uint8_t{200}, nrbf::Char{u'ж'}, nrbf::Decimal{"-12.50"}, 0.1, std::int16_t{-5}, std::int32_t{-7},
+      std::int64_t{-1} << 40, std::int8_t{-128}, 1.5f, nrbf::TimeSpan{123456789}, nrbf::DateTime{(1ull << 62) | 5},
+      std::uint16_t{65535}, std::uint32_t{4000000000u}, std::uint64_t{1} << 63};
+
+  nrbf::Graph graph;
+  const std::string lib(BinaryFormatter::kGameLibrary);
+  const auto text = graph.Add(nrbf::Object::MakeString("hi"));
+  const auto point = graph.Add(nrbf::Object::MakeClass(
+      "Point", lib, {{"x", MemberType::Primitive(nrbf::PrimitiveType::Int32), PrimitiveValue{3}}}, true));
+  const std::vector<Value> items = {Null{}, Null{}, Null{}, PrimitiveValue{2.5}, Link{text}, Null{}, Link{text}, Link{point}};
+  const auto mixed = graph.Add(nrbf::Object::MakeRecordArray(MemberType::Object(), items));
+  nrbf::Object chars;
+  chars.kind = ObjectKind::PrimitiveArray;
+  chars.itemPrimitive = nrbf::PrimitiveType::Char;
+  chars.values = {nrbf::Char{u'a'}, nrbf::Char{u'ж'}, nrbf::Char{u'€'}};
+  nrbf::Object decimals = chars;
+  decimals.itemPrimitive = nrbf::PrimitiveType::Decimal;
+  decimals.values = {nrbf::Decimal{"1"}, nrbf::Decimal{"0.001"}};
+  nrbf::Object grid = nrbf::Object::MakeRecordArray(MemberType::Primitive(nrbf::PrimitiveType::Int16), {});
+  grid.arrayType = nrbf::BinaryArrayType::Rectangular;
+  grid.lengths = {2, 3};
+  for (std::int16_t v = 1; v <= 6; ++v) grid.items.push_back(PrimitiveValue{v});
+  std::vector<nrbf::Member> members;
+  for (const auto& value : primitives) {
+    members.push_back({std::string("a") + nrbf::PrimitiveTypeName(nrbf::TypeOf(value)),
+                       MemberType::Primitive(nrbf::TypeOf(value)), value});
+  }
+  members.push_back({"boxed", MemberType::Object(), PrimitiveValue{nrbf::Decimal{"7"}}});
+  members.push_back({"nothing", MemberType::String(), Null{}});
+  members.push_back({"mixed", MemberType{nrbf::BinaryType::ObjectArray, nrbf::PrimitiveType::Int32, {}, {}}, Link{mixed}});
+  members.push_back({"chars", MemberType::Object(), Link{graph.Add(chars)}});
+  members.push_back({"decimals", MemberType::Object(), Link{graph.Add(decimals)}});
+  members.push_back({"grid", MemberType::Object(), Link{graph.Add(grid)}});
+  graph.root = graph.Add(nrbf::Object::MakeClass("Everything", lib, members));
+
+  auto stream = nrbf::WriteStream(graph);
+  ASSERT_TRUE(stream.ok()) << stream.error;
+  auto read = nrbf::ReadStream(stream.bytes);
+  ASSERT_TRUE(read.ok()) << read.error;
+  const nrbf::ObjectView root = read.graph->at(read.graph->root);
+  ASSERT_EQ(root.MemberCount(), members.size());
+  std::size_t i = 0;
+  for (nrbf::MemberCursor cursor = root.Members(); cursor.Next(); ++i) {
+    SCOPED_TRACE(members[i].name);
+    EXPECT_EQ(cursor.member().name, members[i].name);
+    EXPECT_TRUE(cursor.member().type.ToMemberType() == members[i].type);
+    if (i <= primitives.size()) {
+      EXPECT_EQ(cursor.member().value, members[i].value);
+    }
+  }
+  auto target = [&](const char* member) { return read.graph->at(std::get<Link>(root.FindMember(member)->value).index); };
+
+  // The three nulls are one run; the string is in place first and a reference after.
+  nrbf::ItemCursor cursor = target("mixed").Items();
+  std::vector<std::pair<std::uint32_t, bool>> steps;
+  std::vector<Value> values;
+  while (cursor.Next()) {
+    steps.emplace_back(cursor.count(), cursor.reference());
+    values.push_back(cursor.value());
+  }
+  EXPECT_EQ(steps, (std::vector<std::pair<std::uint32_t, bool>>{{3, false}, {1, false}, {1, false}, {1, false}, {1, true}, {1, false}}));
+  ASSERT_EQ(values.size(), 6u);
+  EXPECT_EQ(values[1], Value{PrimitiveValue{2.5}});
+  EXPECT_EQ(read.graph->at(std::get<Link>(values[2]).index).text(), "hi");
+  EXPECT_EQ(values[4], values[2]);
+  const nrbf::ObjectView inPlace = read.graph->at(std::get<Link>(values[5]).index);
+  EXPECT_TRUE(inPlace.inlineRecord());
+  EXPECT_EQ(inPlace.typeName(), "Point");
+  EXPECT_EQ(inPlace.FindMember("x")->value, Value{PrimitiveValue{3}});
+  EXPECT_EQ(target("mixed").ItemCount(), items.size());
+
+  for (const auto& [member, expected] : {std::pair{"chars", &chars.values}, std::pair{"decimals", &decimals.values}}) {
+    const nrbf::ObjectView array = target(member);
+    std::vector<PrimitiveValue> back;
+    for (nrbf::ItemCursor c = array.Primitives(); c.Next();) back.push_back(std::get<PrimitiveValue>(c.value()));
+    EXPECT_EQ(back, *expected) << member;
+    EXPECT_EQ(array.PrimitiveCount(), expected->size());
+    EXPECT_EQ(array.PrimitiveAt(expected->size() - 1), expected->back());
+  }
+  const nrbf::ObjectView grid2 = target("grid");
+  EXPECT_EQ(grid2.lengths(), (std::vector<std::int32_t>{2, 3}));
+  std::vector<Value> cells;
+  for (nrbf::ItemCursor c = grid2.Items(); c.Next();) cells.push_back(c.value());
+  EXPECT_EQ(cells, grid.items);
+
+  std::ostringstream dump;
+  nrbf::WriteGraphJson(*read.graph, dump);
+  const auto json = nlohmann::ordered_json::parse(dump.str());
+  EXPECT_EQ(json.dump(2), dump.str());
+  const auto& shown = json["records"][1]["items"];  // the object array follows the root
+  EXPECT_EQ(shown[6], shown[4]);                      // a string referenced again is shown again
+  EXPECT_EQ(shown[4]["value"], "hi");
+  EXPECT_EQ(shown[7]["members"][0]["value"], 3);
 }
 
 // --- The reader against damaged and hostile streams ---
@@ -337,10 +448,10 @@ TEST(SaveStreamTest, VectorsAndRotationsGoThroughTheirSurrogatesOnly) {
        {"rotation", nrbf::MemberType::Class("Quaternion", std::string(BinaryFormatter::kGameLibrary)), nrbf::Link{q}}}));
   auto read = nrbf::ReadStream(nrbf::WriteStream(graph).bytes);
   ASSERT_TRUE(read.ok()) << read.error;
-  const auto& root = read.graph->at(read.graph->root);
-  const auto& position = read.graph->at(std::get<nrbf::Link>(root.members[0].value).index);
-  const auto& rotation = read.graph->at(std::get<nrbf::Link>(root.members[1].value).index);
-  EXPECT_LT(position.id, 0);  // a value type, in place
+  const auto root = read.graph->at(read.graph->root);
+  const auto position = read.graph->at(std::get<nrbf::Link>(root.MemberAt(0).value).index);
+  const auto rotation = read.graph->at(std::get<nrbf::Link>(root.MemberAt(1).value).index);
+  EXPECT_LT(position.id(), 0);  // a value type, in place
   EXPECT_EQ(withSurrogates.DecodeVector3(position), glm::vec3(1.5f, -2.0f, 3.25f));
   EXPECT_EQ(withSurrogates.DecodeQuaternion(rotation), glm::quat(0.5f, 0.5f, -0.5f, 0.5f));
   EXPECT_FALSE(without.DecodeVector3(position));

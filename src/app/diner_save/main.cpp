@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -50,12 +51,13 @@ int Dump(const std::string& file, bool asRecord) {
     if (!result.object) return Report(file, "damaged: " + result.error);
     nlohmann::ordered_json out = {{"kind", game::SavedObjectKind(*result.object)},
                                   {"record", game::RecordToJson(*result.object)}};
-    std::cout << out.dump(2) << "\n";
+    std::cout << std::setw(2) << out << "\n";  // written as it goes, not built as one string first
     return kOk;
   }
   auto read = game::nrbf::ReadStream(*bytes);
   if (!read.ok()) return Report(file, "damaged: " + read.error);
-  std::cout << game::nrbf::GraphToJson(*read.graph).dump(2) << "\n";
+  game::nrbf::WriteGraphJson(*read.graph, std::cout);
+  std::cout << "\n";
   return kOk;
 }
 

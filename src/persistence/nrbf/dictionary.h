@@ -80,6 +80,11 @@ class Dictionary {
                                              std::vector<std::pair<K, V>> pairs) {
     Dictionary map;
     map.hashSize_ = hashSize;
+    // Sized for the pairs at once: a map read from a file takes no more than its entries need.
+    if (!pairs.empty()) {
+      map.entries_.reserve(pairs.size());
+      map.index_.reserve(pairs.size());
+    }
     for (auto& [key, value] : pairs) {
       if (!map.Insert(std::move(key), std::move(value), true)) return std::nullopt;
     }

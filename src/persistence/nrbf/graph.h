@@ -1,8 +1,9 @@
 #pragma once
 
-// An MS-NRBF object graph held in memory: what the stream reader produces and the stream writer
-// consumes. Objects live in one vector and refer to each other by index, so shared objects and
-// cycles need no ownership tricks.
+// An MS-NRBF object graph held in memory, as the game builds it from a record for the stream
+// writer. Objects live in one vector and refer to each other by index, so shared objects and
+// cycles need no ownership tricks. What the stream reader makes of a stream is a ReadGraph
+// (read_graph.h), compact and read-only.
 
 #include <cstdint>
 #include <span>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "persistence/nrbf/graph.h"
+#include "persistence/nrbf/read_graph.h"
 
 namespace game::nrbf {
 
@@ -21,8 +21,8 @@ struct ReadLimits {
 };
 
 struct ReadResult {
-  std::optional<Graph> graph;  // none when the stream is damaged
-  std::string error;           // why, with the byte offset
+  std::optional<ReadGraph> graph;  // none when the stream is damaged
+  std::string error;               // why, with the byte offset
   bool ok() const { return graph.has_value(); }
 };
 
@@ -31,6 +31,7 @@ struct ReadResult {
 // every reference must resolve to an object of the declared kind, records nest at most
 // `maxDepth` deep, unknown or unsupported records fail, and the stream must end with MessageEnd
 // and nothing after it. No type is ever looked up or created by the names in the stream.
+// Reading takes at most 12 bytes of memory per byte of the stream (see stream_reader.cpp).
 ReadResult ReadStream(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 // Whether `name` is a well-formed type name for a class record: balanced generic brackets and no
