@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/log/log.h"
+#include "private_folder.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
@@ -25,18 +26,7 @@ std::filesystem::path g_folder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::log::SetSink([](platform::log::Level, std::string_view) {});
-  // Components that keep settings or write logs do it in a folder of this process's own.
-  std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
-  pattern += "/diner-fuzz-scene-XXXXXX";
-  if (!::mkdtemp(pattern.data())) std::abort();
-  g_folder = pattern;
-  platform::storage::SetConfigDirectoryOverride(g_folder);
-  platform::storage::SetDataDirectoryOverride(g_folder);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-  });
+  g_folder = fuzz::PrivateFolder("scene");
   (void)platform::ComponentRegistry::Shared();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/log/log.h"
+#include "private_folder.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/settings.h"
 
@@ -30,18 +31,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::log::SetSink([](platform::log::Level, std::string_view) {});
-  // The store writes next to its file; a folder of this process's own, on tmpfs when there is one.
-  std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
-  pattern += "/diner-fuzz-settings-XXXXXX";
-  if (!::mkdtemp(pattern.data())) std::abort();
-  g_folder = pattern;
-  platform::storage::SetConfigDirectoryOverride(g_folder);
-  platform::storage::SetDataDirectoryOverride(g_folder);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-  });
+  g_folder = fuzz::PrivateFolder("settings");
   return 0;
 }
 
