@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
+#include "core/sound_controller.h"
 #include "kitchen/fries_line.h"
 #include "kitchen/plate.h"
 #include "kitchen/recipes.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

@@ -2,6 +2,8 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
+#include "core/sound_controller.h"
 #include "kitchen/cutting_board.h"
 #include "kitchen/plate.h"
 #include "kitchen/recipes.h"
@@ -9,8 +11,6 @@
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/particle_system.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
 #include "customers/tray.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/recipes.h"
 #include "kitchen/station_slots.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,7 @@
 #include "kitchen/station_slots.h"
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
 #include "kitchen/cutting_board.h"
 #include "kitchen/fries_line.h"
 #include "kitchen/plate.h"
@@ -8,7 +9,6 @@
 #include "kitchen/stove.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 namespace kitchen {
