@@ -1,5 +1,11 @@
 #include "core/catalogue.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/dishes.h"
+
 namespace game {
 
 std::string_view CategoryNameText(CategoryName category) {
@@ -63,7 +69,9 @@ void RegisterCatalogueEnums() {
                                              {"KitchenEquipment", CategoryName::KitchenEquipment},
                                              {"RestaurantPaint", CategoryName::RestaurantPaint},
                                              {"Grocery", CategoryName::Grocery}});
-  platform::RegisterEnumNames<ItemCategory>({{"fries", ItemCategory::fries}, {"burger", ItemCategory::burger}});
+  std::vector<std::pair<std::string, ItemCategory>> dishes;
+  for (const DishInfo& dish : kDishes) dishes.emplace_back(std::string(dish.enumName), dish.category);
+  platform::RegisterEnumNames<ItemCategory>(dishes);
   platform::RegisterEnumNames<DayState>({{"DayStart", DayState::DayStart}, {"DayEnd", DayState::DayEnd}});
 }
 

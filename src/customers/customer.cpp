@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/hud.h"
@@ -185,8 +186,9 @@ platform::Routine Customer::StartOrder() {
   ShowBubble(true);
   for (int id : orderItemIds) {
     const MenuItems* entry = MenuEntry(id);
-    if (entry && entry->itemCategory == ItemCategory::burger && GameController::instance)
-      GameController::instance->burgerOrder = true;
+    const DishInfo* dish = entry ? FindDish(entry->itemCategory) : nullptr;
+    if (dish && dish->start == DishStart::WhenOrdered && GameController::instance)
+      GameController::instance.get()->*dish->orderFlag = true;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "customers/sign_board.h"
 
+#include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/hud.h"
 #include "customers/customer_manager.h"
@@ -31,8 +32,10 @@ void SignBoard::OnIntract() {
   if (object()->childCount() > 1)
     if (auto* animator = object()->GetChild(1)->GetComponent<platform::Animator>()) animator->SetEnabled(true);
   isRestaurantOpen = true;
-  // Fries can be ordered from the opening on; the kitchen's peeler waits for this.
-  if (controller) controller->friesOrder = true;
+  // The dishes that can be started from the opening on (fries: the kitchen's peeler waits for this).
+  if (controller)
+    for (const DishInfo& dish : kDishes)
+      if (dish.start == DishStart::AtOpening) controller->*dish.orderFlag = true;
   RestaurantOpen();
   if (Hud::instance) Hud::instance->EnableRecipePanelButton();
 }

@@ -1,5 +1,6 @@
 #include "customers/tray.h"
 
+#include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/hud.h"
 #include "core/kitchen_inventory.h"
@@ -29,8 +30,12 @@ void Tray::OnEnable() {
   InteractableObjects::OnEnable();
   if (firstEnabled_) return;
   firstEnabled_ = true;
-  if (object()->childCount() > 0) burgerPlateIndicator = object()->GetChild(0);
-  if (object()->childCount() > 1) friesPlateIndicator = object()->GetChild(1);
+  const auto spot = [&](ItemCategory category) -> platform::SceneObject* {
+    const int child = FindDish(category)->trayPlateChild;
+    return child < object()->childCount() ? object()->GetChild(child) : nullptr;
+  };
+  if (platform::SceneObject* s = spot(ItemCategory::burger)) burgerPlateIndicator = s;
+  if (platform::SceneObject* s = spot(ItemCategory::fries)) friesPlateIndicator = s;
   if (KitchenInventory* kitchen = KitchenInventory::kitchenInventory.get()) {
     if (indicator.empty()) indicator.resize(1);
     indicator[0] = kitchen->trayIndicator;

@@ -9,14 +9,14 @@
 namespace game {
 
 // The serving tray. It rests at its home in the kitchen (trayPosition); the player carries it to
-// the kitchen's tray slot, where finished plates are put on its two plate spots (child 0 the
-// burger plate's, child 1 the fries plate's; the plates record their dish ids here), and then to
+// the kitchen's tray slot, where finished plates are put on its plate spots (one child per
+// dish, DishInfo::trayPlateChild; the plates record their dish ids here), and then to
 // the counter, where a waiting customer takes it. When the customer has eaten, the tray comes
 // back home empty and its plates go back to the kitchen.
 class Tray : public InteractableObjects {
  public:
-  platform::ObjectRef<platform::SceneObject> burgerPlateIndicator;  // child 0
-  platform::ObjectRef<platform::SceneObject> friesPlateIndicator;   // child 1
+  platform::ObjectRef<platform::SceneObject> burgerPlateIndicator;
+  platform::ObjectRef<platform::SceneObject> friesPlateIndicator;
   // Dish ids (menu indices) of the plates on the tray, in the order they were put on.
   std::vector<int> deliverdOrderID;
   platform::ObjectRef<platform::SceneObject> trayPosition;  // authored: home
