@@ -6,16 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"
-#include "kitchen/cutting_board.h"
 #include "kitchen/cutting_object.h"
-#include "kitchen/fries_line.h"
-#include "kitchen/plate.h"
-#include "kitchen/recipes.h"
-#include "kitchen/stove.h"
 #include "persistence/player_data.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
@@ -23,16 +19,11 @@
 #include "player/interactable_objects.h"
 #include "player/placable_item.h"
 #include "renovation/restaurant_manager.h"
+#include "runner/dish_routes.h"
 #include "runner/driver.h"
 
 namespace runner {
 namespace {
-
-// Kitchen item ids of the grocery stock.
-constexpr int kBun = 1, kPotato = 2, kOnion = 3, kTomato = 4, kPatty = 5, kCheese = 6;
-
-constexpr const char* kShelf = "Restaurant/Kitchen/Grocery Shelf/";
-constexpr const char* kBoard = "Restaurant/Kitchen/Cutting Board Place/Cutting Board";
 
 // The service through the player's inputs: the sign board, the store's groceries, carrying food
 // from the shelf to the stations and plates, the tray to the customer's delivery spot. It reads
@@ -78,9 +69,8 @@ class Waiter {
       const int dish = customer->orderItemIds.empty() ? -1 : customer->orderItemIds.front();
       progress_(static_cast<double>(paid_) / goal, "cooking " + DishName(dish));
       const auto kind = Kind(dish);
-      const bool cooked = kind == game::ItemCategory::burger  ? Burger(customer)
-                          : kind == game::ItemCategory::fries ? Fries(customer)
-                                                              : d_.Fail("the bot does not cook " + DishName(dish));
+      const DishRoute* route = kind ? FindDishRoute(*kind) : nullptr;
+      const bool cooked = route ? Cook(*customer, *route) : d_.Fail("the bot does not cook " + DishName(dish));
       if (!cooked)
         return Fail("cooking " + DishName(dish) + " for " + customer->object()->name() + ": " + d_.lastError());
       served_.emplace_back(customer);
@@ -116,14 +106,6 @@ class Waiter {
     return m && id >= 0 && static_cast<std::size_t>(id) < m->menuItems.size()
                ? m->menuItems[static_cast<std::size_t>(id)].itemName
                : "dish " + std::to_string(id);
-  }
-  // Whether the object or a child has a collider switched on (the ray can find it).
-  static bool Targetable(const platform::SceneObject& o) {
-    for (const platform::Collider* c : o.GetComponents<platform::Collider>())
-      if (c->enabled()) return true;
-    for (int i = 0; i < o.childCount(); ++i)
-      if (Targetable(*o.GetChild(i))) return true;
-    return false;
   }
   game::Customer* Waiting() {
     for (game::Customer* c : d_.world().FindObjectsOfType<game::Customer>()) {
@@ -209,104 +191,38 @@ class Waiter {
     return slot && PutOn(*slot);
   }
 
-  bool Burger(game::Customer* customer) {
-    if (!Stock(kPatty, 1) || !Stock(kBun, 1) || !Stock(kOnion, 1) || !Stock(kTomato, 1) || !Stock(kCheese, 1))
-      return false;
-    game::Stove* stove = game::Stove::instance.get();
-    if (stove && stove->stoveState != game::StoveState::StoveON) {
-      if (!d_.Use(*stove->object())) return false;
-    }
-    if (!Carry(std::string(kShelf) + "Patty Shelf", "Restaurant/Kitchen/Stations/Stove/Patty Slot")) return false;
-    if (!Carry(std::string(kShelf) + "Bun Shelf", std::string(kBoard) + "/Bun Slot")) return false;
-    if (!Carry(std::string(kShelf) + "Onion Shelf", std::string(kBoard) + "/Onion Slot")) return false;
-    if (!Carry(std::string(kShelf) + "Tomato Shelf", std::string(kBoard) + "/Tomato Slot")) return false;
-    game::Machines* machine = game::Machines::instance.get();
-    if (machine && !machine->isKnifePlaced && !Carry("Knife", std::string(kBoard) + "/Knife Slot")) return false;
-    platform::SceneObject* board = Object(kBoard);
-    if (!board || !d_.Use(*board)) return false;
-    if (!d_.StepUntil(
-            [&] {
-              return d_.harness().Find("BunHalves") && d_.harness().Find("ChoppedOnion") &&
-                     d_.harness().Find("ChoppedTomato");
-            },
-            6.0))
-      return d_.Fail("the cutting board cut nothing");
-    // The plate comes back empty from the last customer's table.
-    const auto plateBack = [&] {
-      for (const game::Plate* p : d_.world().FindObjectsOfType<game::Plate>())
-        if (!p->isFriesPlate && p->burgerPlateState == game::BurgerPlateState::Empty && Targetable(*p->object()) &&
-            !p->object()->IsChildOf(d_.harness().FindIncludingHidden("Serving Tray")))
-          return true;
-      return false;
-    };
-    if (!d_.StepUntil(plateBack, 60.0)) return d_.Fail("the burger plate did not come back");
-    if (!Carry("Burger Plate", "Restaurant/Kitchen/Stations/Burger Plate Slot")) return false;
-    // The bun halves warm on the stove while the patty finishes.
-    if (!Carry("BunHalves", "Restaurant/Kitchen/Stations/Stove/Bun Slot")) return false;
-    // Warm once they can be taken again: the stove gives their colliders back at the end.
-    const auto warm = [] {
-      for (const game::Burger* b : game::GameController::instance->world().FindObjectsOfType<game::Burger>())
-        if (b->isBurgerBunWarm && !b->isShelfItem && Targetable(*b->object())) return b->object();
-      return static_cast<platform::SceneObject*>(nullptr);
-    };
-    if (!d_.StepUntil([&] { return warm() != nullptr; }, 15.0)) return d_.Fail("the bun halves did not warm");
-    // The plate has moved onto its slot: its layer slots are found by name.
-    const std::string layers;
-    platform::SceneObject* bun = warm();
-    if (!PickUp(*bun)) return false;
-    if (platform::SceneObject* slot = Object(layers + "Bun Layer Slot"); !slot || !PutOn(*slot)) return false;
-    if (!Carry("CookedPatty", layers + "Patty Layer Slot")) return false;
-    if (!Carry("ChoppedTomato", layers + "Tomato Layer Slot")) return false;
-    if (!Carry("ChoppedOnion", layers + "Onion Layer Slot")) return false;
-    if (!Carry(std::string(kShelf) + "Cheese Shelf", layers + "Cheese Layer Slot")) return false;
-    d_.StepSeconds(1.5);
-    return Serve(*customer, "Burger Plate", "Burger Plate Spot");
+  // Cooks the customer's dish along its route, then serves its plate.
+  bool Cook(game::Customer& customer, const DishRoute& route) {
+    for (const RouteStep& step : route.steps)
+      if (!Run(step)) return false;
+    const game::DishInfo* dish = game::FindDish(route.dish);
+    return Serve(customer, std::string(dish->plateName), std::string(dish->plateSpotName));
   }
-
-  bool Fries(game::Customer* customer) {
-    if (!Stock(kPotato, 1)) return false;
-    if (!Carry(std::string(kShelf) + "Potato Shelf", std::string(kBoard) + "/Potato Slot")) return false;
-    if (!Carry("Peeler", std::string(kBoard) + "/Peeler Slot")) return false;
-    // Peeled when the peeler has gone back to its place.
-    game::Peeler* peeler = game::Peeler::instacne.get();
-    if (!d_.StepUntil([&] { return peeler && peeler->isPtatoPeeled && Targetable(*peeler->object()); }, 6.0))
-      return d_.Fail("the peeler did not peel the potato");
-    game::Machines* machine = game::Machines::instance.get();
-    if (machine && !machine->isKnifePlaced && !Carry("Knife", std::string(kBoard) + "/Knife Slot")) return false;
-    platform::SceneObject* board = Object(kBoard);
-    if (!board || !d_.Use(*board)) return false;
-    const auto cutFries = [&]() -> platform::SceneObject* {
-      for (game::Fries* f : d_.world().FindObjectsOfType<game::Fries>())
-        if (Targetable(*f->object()) &&
-            !f->object()->IsChildOf(d_.harness().FindIncludingHidden("Restaurant/Kitchen/Stations/Bowl")))
-          return f->object();
-      return nullptr;
-    };
-    if (!d_.StepUntil([&] { return cutFries() != nullptr; }, 6.0)) return d_.Fail("the cutting board cut no fries");
-    game::FriesRecipe* recipe = game::FriesRecipe::friesRecipe.get();
-    if (recipe && !recipe->isBowlPlaced && !Carry("Bowl", "Restaurant/Kitchen/Stations/Bowl Table/Bowl Table Slot"))
-      return false;
-    game::Fryer* fryer = game::Fryer::instance.get();
-    if (fryer && fryer->fryeState != game::FryerState::FryerON && !d_.Use(*fryer->object())) return false;
-    platform::SceneObject* fries = cutFries();
-    if (!fries || !PickUp(*fries)) return false;
-    if (platform::SceneObject* slot = Object("Fries Slot"); !slot || !PutOn(*slot)) return false;
-    if (!Carry("Bowl", "Bowl Fryer Slot")) return false;
-    // The fries plate waits on its slot for the basket.
-    if (!Carry("Fries Plate", "Restaurant/Kitchen/Stations/Fries Plate Slot")) return false;
-    game::Basket* basket = game::Basket::basket.get();
-    // Fried when the basket can be taken out again.
-    if (!d_.StepUntil([&] { return basket && basket->filledWithFries && Targetable(*basket->object()); }, 15.0))
-      return d_.Fail("the fryer fried nothing");
-    if (!Carry("Basket", "Restaurant/Kitchen/Stations/Basket Slot")) return false;
-    const auto ready = [&] {
-      for (const game::Plate* p : d_.world().FindObjectsOfType<game::Plate>())
-        if (p->isFriesPlate && p->readForServing) return true;
-      return false;
-    };
-    if (!d_.StepUntil(ready, 10.0)) return d_.Fail("the basket poured no fries onto the plate");
-    d_.Step(3);
-    return Serve(*customer, "Fries Plate", "Fries Plate Spot");
+  bool Run(const RouteStep& step) {
+    using Kind = RouteStep::Kind;
+    if ((step.kind == Kind::Use || step.kind == Kind::Carry) && step.skip && step.skip(d_)) return true;
+    switch (step.kind) {
+      case Kind::Stock: return Stock(step.item, 1);
+      case Kind::Use: {
+        platform::SceneObject* target = step.find ? step.find(d_) : Object(step.from);
+        return target && d_.Use(*target);
+      }
+      case Kind::Carry: {
+        platform::SceneObject* item = step.find ? step.find(d_) : Object(step.from);
+        if (!item || !PickUp(*item)) return false;
+        platform::SceneObject* slot = Object(step.to);
+        return slot && PutOn(*slot);
+      }
+      case Kind::Wait:
+        return d_.StepUntil([&] { return step.until(d_); }, step.seconds) || d_.Fail(step.failure);
+      case Kind::Pause:
+        if (step.frames > 0)
+          d_.Step(step.frames);
+        else
+          d_.StepSeconds(step.seconds);
+        return true;
+    }
+    return false;
   }
 
   // The ready plate onto the serving tray, the tray to the customer's delivery spot.
