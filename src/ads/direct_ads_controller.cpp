@@ -1,11 +1,8 @@
 #include "ads/direct_ads_controller.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
-#include "ads/ads_mediation_manager.h"
-#include "platform/ads/ad_settings.h"
+#include "ads/ad_slot.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 
@@ -15,33 +12,36 @@ namespace {
 using platform::ads::AdError;
 using platform::ads::FullScreenAd;
 
-bool AdsRemoved() { return AdsMediationManager::instance && AdsMediationManager::instance->isAdsRemoved; }
-
-void RestartInterstitialDelay() {
-  if (AdsMediationManager::instance) AdsMediationManager::instance->ResetInterstitialTimer();
-}
-
 void LogEvent(const std::string& what) { platform::log::Diag("direct network: " + what); }
+
+// The rewarded slot's answers, as the controller holds them.
+RewardedAnswers RewardedSlot(DirectAdsController& c) { return {c.rvSuccessEvent, c.rvFailEvent, c.rvRewardReceived}; }
+
+// The events of a loaded ad that only go to the log.
+void LogAdEvents(FullScreenAd& ad, const std::string& label) {
+  ad.opened.Subscribe([label] { LogEvent(label + " opened"); });
+  ad.impression.Subscribe([label] { LogEvent(label + " impression"); });
+  ad.clicked.Subscribe([label] { LogEvent(label + " clicked"); });
+  ad.paid.Subscribe([label](const platform::ads::AdValue& v) {
+    LogEvent(label + " paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+  });
+}
 
 }  // namespace
 
-float DirectAdsController::RetryDelaySeconds(int attempt, int cap) {
-  return std::ldexp(1.0f, std::clamp(attempt, 0, cap));
-}
+float DirectAdsController::RetryDelaySeconds(int attempt, int cap) { return game::RetryDelaySeconds(attempt, cap); }
 
 void DirectAdsController::Awake() { ApplySettings(); }
 
 void DirectAdsController::ApplySettings() {
   if (settingsApplied_) return;
   settingsApplied_ = true;
-  const std::string prefix = kSettingPrefix;
-  for (auto [name, field] : {std::pair{"androidBannerId", &androidBannerId},
-                             std::pair{"androidInterstitialId", &androidInterstitialId},
-                             std::pair{"androidRewardedVideoId", &androidRewardedVideoId},
-                             std::pair{"iosBannerId", &iosBannerId},
-                             std::pair{"iosInterstitialId", &iosInterstitialId},
-                             std::pair{"iosRewardedVideoId", &iosRewardedVideoId}})
-    *field = platform::ads::AdSettingOr(prefix + name, *field);
+  ApplyAdUnitSettings(kSettingPrefix, {{"androidBannerId", &androidBannerId},
+                                       {"androidInterstitialId", &androidInterstitialId},
+                                       {"androidRewardedVideoId", &androidRewardedVideoId},
+                                       {"iosBannerId", &iosBannerId},
+                                       {"iosInterstitialId", &iosInterstitialId},
+                                       {"iosRewardedVideoId", &iosRewardedVideoId}});
 }
 
 platform::ads::DirectAdSdk& DirectAdsController::Sdk() const { return platform::ads::DirectSdk(world()); }
@@ -69,6 +69,20 @@ void DirectAdsController::InitializeAds() {
 
 // ------------------------------------------------------------------------------ interstitial
 
+bool DirectAdsController::TakeLoadedAd(std::shared_ptr<FullScreenAd>& slot, int& retryAttempt, const char* label,
+                                       const char* loader, const std::shared_ptr<FullScreenAd>& ad,
+                                       const std::optional<AdError>& error) {
+  if (error || !ad) {
+    LogEvent(std::string(label) + " failed to load: " +
+             (error ? error->message : std::string("no advert and no error")));
+    RetryLoadLater(*this, retryAttempt, loader, kRetryCap);
+    return false;
+  }
+  if (slot && slot != ad) slot->Destroy();
+  slot = ad;
+  return true;
+}
+
 void DirectAdsController::RequestAndLoadInterstitialAd() {
   if (androidInterstitialId.empty() || AdsRemoved()) return;
   DestroyInterstitialAd();
@@ -76,15 +90,9 @@ void DirectAdsController::RequestAndLoadInterstitialAd() {
   Sdk().LoadInterstitial(androidInterstitialId, CreateAdRequest(),
                          [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
     DirectAdsController* c = self.get();
-    if (!c) return;
-    if (error || !ad) {
-      LogEvent("interstitial failed to load: " + (error ? error->message : std::string("no advert and no error")));
-      ++c->interRetryAttempt;
-      c->Invoke("RequestAndLoadInterstitialAd", RetryDelaySeconds(c->interRetryAttempt, kRetryCap));
+    if (!c || !c->TakeLoadedAd(c->interstitialAd, c->interRetryAttempt, "interstitial",
+                               "RequestAndLoadInterstitialAd", ad, error))
       return;
-    }
-    if (c->interstitialAd && c->interstitialAd != ad) c->interstitialAd->Destroy();
-    c->interstitialAd = ad;
     ad->closed.Subscribe([self] {
       LogEvent("interstitial closed");
       if (DirectAdsController* c = self.get()) c->RequestAndLoadInterstitialAd();
@@ -94,12 +102,7 @@ void DirectAdsController::RequestAndLoadInterstitialAd() {
       LogEvent("interstitial failed to show: " + e.message);
       if (DirectAdsController* c = self.get()) c->RequestAndLoadInterstitialAd();
     });
-    ad->opened.Subscribe([] { LogEvent("interstitial opened"); });
-    ad->impression.Subscribe([] { LogEvent("interstitial impression"); });
-    ad->clicked.Subscribe([] { LogEvent("interstitial clicked"); });
-    ad->paid.Subscribe([](const platform::ads::AdValue& v) {
-      LogEvent("interstitial paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
-    });
+    LogAdEvents(*ad, "interstitial");
   });
 }
 
@@ -126,15 +129,8 @@ void DirectAdsController::RequestAndLoadRewardedAd() {
   Sdk().LoadRewarded(androidRewardedVideoId, CreateAdRequest(),
                      [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
     DirectAdsController* c = self.get();
-    if (!c) return;
-    if (error || !ad) {
-      LogEvent("rewarded ad failed to load: " + (error ? error->message : std::string("no advert and no error")));
-      ++c->rvRetryAttempt;
-      c->Invoke("RequestAndLoadRewardedAd", RetryDelaySeconds(c->rvRetryAttempt, kRetryCap));
+    if (!c || !c->TakeLoadedAd(c->rewardedAd, c->rvRetryAttempt, "rewarded ad", "RequestAndLoadRewardedAd", ad, error))
       return;
-    }
-    if (c->rewardedAd && c->rewardedAd != ad) c->rewardedAd->Destroy();
-    c->rewardedAd = ad;
     ad->closed.Subscribe([self] {
       LogEvent("rewarded ad closed");
       if (DirectAdsController* c = self.get()) c->StartRoutine(c->CheckForRewardEarned());
@@ -145,23 +141,15 @@ void DirectAdsController::RequestAndLoadRewardedAd() {
       DirectAdsController* c = self.get();
       if (!c) return;
       // The request ends here: its answer is given once, and the reward check will not follow.
-      RewardedVieoResponse fail = std::exchange(c->rvFailEvent, {});
-      c->rvSuccessEvent = {};
-      if (fail) fail("Failed To Show Ad!");
+      RewardedSlot(*c).Fail("Failed To Show Ad!");
       c->RequestAndLoadRewardedAd();
     });
-    ad->opened.Subscribe([] { LogEvent("rewarded ad opened"); });
-    ad->impression.Subscribe([] { LogEvent("rewarded ad impression"); });
-    ad->clicked.Subscribe([] { LogEvent("rewarded ad clicked"); });
-    ad->paid.Subscribe([](const platform::ads::AdValue& v) {
-      LogEvent("rewarded ad paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
-    });
+    LogAdEvents(*ad, "rewarded ad");
   });
 }
 
 void DirectAdsController::ShowRewardedAd(RewardedVieoResponse _successAction, RewardedVieoResponse _failureAction) {
-  rvSuccessEvent = std::move(_successAction);
-  rvFailEvent = std::move(_failureAction);
+  RewardedSlot(*this).Expect(std::move(_successAction), std::move(_failureAction));
   rvRewardReceived = false;
   if (rewardedAd && rewardedAd->CanShowAd()) {
     const platform::ObjectRef<DirectAdsController> self(this);
@@ -171,22 +159,13 @@ void DirectAdsController::ShowRewardedAd(RewardedVieoResponse _successAction, Re
     });
     return;
   }
-  RewardedVieoResponse fail = std::exchange(rvFailEvent, {});
-  rvSuccessEvent = {};
-  if (fail) fail("Failed To Load Ad!");
+  RewardedSlot(*this).Fail("Failed To Load Ad!");
 }
 
 platform::Routine DirectAdsController::CheckForRewardEarned() {
   // A reward that the network sends just after the close still counts.
   co_await platform::Seconds{kRewardCheckSeconds};
-  RewardedVieoResponse success = std::exchange(rvSuccessEvent, {});
-  RewardedVieoResponse fail = std::exchange(rvFailEvent, {});
-  const bool earned = std::exchange(rvRewardReceived, false);
-  if (earned) {
-    if (success) success("Reward Earned!");
-  } else if (fail) {
-    fail("Reward Failed!");
-  }
+  RewardedSlot(*this).Settle("Reward Earned!", "Reward Failed!");
   RequestAndLoadRewardedAd();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/rewarded_video_response.h"
@@ -55,6 +56,11 @@ class DirectAdsController : public platform::Component {
 
  private:
   platform::ads::AdRequest CreateAdRequest() const { return {}; }
+  // A finished load for one slot (`label` names it in the log): a failure is logged and retried
+  // after the back-off; an ad replaces the slot's previous one. True when an ad was taken.
+  bool TakeLoadedAd(std::shared_ptr<platform::ads::FullScreenAd>& slot, int& retryAttempt, const char* label,
+                    const char* loader, const std::shared_ptr<platform::ads::FullScreenAd>& ad,
+                    const std::optional<platform::ads::AdError>& error);
   platform::Routine CheckForRewardEarned();
   platform::ads::DirectAdSdk& Sdk() const;
   void ApplySettings();

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "ads/ads_mediation_manager.h"
-#include "ads/direct_ads_controller.h"
-#include "platform/ads/ad_settings.h"
+#include "ads/ad_slot.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 
@@ -16,18 +14,22 @@ using platform::ads::AdKind;
 using platform::ads::ErrorInfo;
 using platform::ads::RewardInfo;
 
-bool AdsRemoved() { return AdsMediationManager::instance && AdsMediationManager::instance->isAdsRemoved; }
-
-void RestartInterstitialDelay() {
-  if (AdsMediationManager::instance) AdsMediationManager::instance->ResetInterstitialTimer();
-}
-
 void LogEvent(const std::string& what) { platform::log::Diag("mediation network: " + what); }
 
-// Calls the answer once and forgets it.
-void Answer(RewardedVieoResponse& response, const std::string& message) {
-  RewardedVieoResponse call = std::exchange(response, {});
-  if (call) call(message);
+// The answers of the two rewarded slots, as the controller holds them.
+RewardedAnswers RewardedSlot(MediationAdsController& c) {
+  return {c.rvSuccessResponse, c.rvFailureResponse, c.rvRewardReceived};
+}
+RewardedAnswers RewardedInterstitialSlot(MediationAdsController& c) {
+  return {c.rewardedInterSuccess, c.rewardedInterFailure, c.rewardedInterReceived};
+}
+
+// A slot's load-failure handler: logs the failure and retries after the back-off.
+auto RetryOnLoadFailure(const char* label, int MediationAdsController::*retryAttempt, const char* loader, int cap) {
+  return [label, retryAttempt, loader, cap](MediationAdsController& c, const ErrorInfo& error) {
+    LogEvent(std::string(label) + " failed to load, code " + std::to_string(error.code));
+    RetryLoadLater(c, c.*retryAttempt, loader, cap);
+  };
 }
 
 }  // namespace
@@ -54,19 +56,17 @@ void MediationAdsController::OnDestroy() {
 void MediationAdsController::ApplySettings() {
   if (settingsApplied_) return;
   settingsApplied_ = true;
-  const std::string prefix = kSettingPrefix;
-  for (auto [name, field] : {std::pair{"sdkKey", &sdkKey},
-                             std::pair{"iosInterstitialAdUnitId", &iosInterstitialAdUnitId},
-                             std::pair{"iosRewardedAdUnitId", &iosRewardedAdUnitId},
-                             std::pair{"iosRewardedInterstitialAdUnitId", &iosRewardedInterstitialAdUnitId},
-                             std::pair{"iosBannerAdUnitId", &iosBannerAdUnitId},
-                             std::pair{"iosMRecAdUnitId", &iosMRecAdUnitId},
-                             std::pair{"androidInterstitialAdUnitId", &androidInterstitialAdUnitId},
-                             std::pair{"androidRewardedAdUnitId", &androidRewardedAdUnitId},
-                             std::pair{"androidRewardedInterstitialAdUnitId", &androidRewardedInterstitialAdUnitId},
-                             std::pair{"androidBannerAdUnitId", &androidBannerAdUnitId},
-                             std::pair{"androidMRecAdUnitId", &androidMRecAdUnitId}})
-    *field = platform::ads::AdSettingOr(prefix + name, *field);
+  ApplyAdUnitSettings(kSettingPrefix, {{"sdkKey", &sdkKey},
+                                       {"iosInterstitialAdUnitId", &iosInterstitialAdUnitId},
+                                       {"iosRewardedAdUnitId", &iosRewardedAdUnitId},
+                                       {"iosRewardedInterstitialAdUnitId", &iosRewardedInterstitialAdUnitId},
+                                       {"iosBannerAdUnitId", &iosBannerAdUnitId},
+                                       {"iosMRecAdUnitId", &iosMRecAdUnitId},
+                                       {"androidInterstitialAdUnitId", &androidInterstitialAdUnitId},
+                                       {"androidRewardedAdUnitId", &androidRewardedAdUnitId},
+                                       {"androidRewardedInterstitialAdUnitId", &androidRewardedInterstitialAdUnitId},
+                                       {"androidBannerAdUnitId", &androidBannerAdUnitId},
+                                       {"androidMRecAdUnitId", &androidMRecAdUnitId}});
   InterstitialAdUnitId = androidInterstitialAdUnitId;
   RewardedAdUnitId = androidRewardedAdUnitId;
   BannerAdUnitId = androidBannerAdUnitId;
@@ -106,11 +106,9 @@ void MediationAdsController::InitializeInterstitialAds() {
   auto& e = Sdk().events(AdKind::Interstitial);
   const std::string* unit = &InterstitialAdUnitId;
   Listen(e.loaded, unit, [](MediationAdsController& c, const AdInfo&) { c.interstitialRetryAttempt = 0; });
-  Listen(e.loadFailed, unit, [](MediationAdsController& c, const ErrorInfo& error) {
-    LogEvent("interstitial failed to load, code " + std::to_string(error.code));
-    ++c.interstitialRetryAttempt;
-    c.Invoke("LoadInterstitial", DirectAdsController::RetryDelaySeconds(c.interstitialRetryAttempt, kRetryCap));
-  });
+  Listen(e.loadFailed, unit,
+         RetryOnLoadFailure("interstitial", &MediationAdsController::interstitialRetryAttempt, "LoadInterstitial",
+                            kRetryCap));
   Listen(e.displayed, unit, [](MediationAdsController&, const AdInfo&) { RestartInterstitialDelay(); });
   Listen(e.displayFailed, unit, [](MediationAdsController& c, const ErrorInfo& error, const AdInfo&) {
     LogEvent("interstitial failed to display, code " + std::to_string(error.code));
@@ -146,16 +144,12 @@ void MediationAdsController::InitializeRewardedAds() {
     c.rewardedRetryAttempt = 0;
     RestartInterstitialDelay();
   });
-  Listen(e.loadFailed, unit, [](MediationAdsController& c, const ErrorInfo& error) {
-    LogEvent("rewarded ad failed to load, code " + std::to_string(error.code));
-    ++c.rewardedRetryAttempt;
-    c.Invoke("LoadRewardedAd", DirectAdsController::RetryDelaySeconds(c.rewardedRetryAttempt, kRetryCap));
-  });
+  Listen(e.loadFailed, unit,
+         RetryOnLoadFailure("rewarded ad", &MediationAdsController::rewardedRetryAttempt, "LoadRewardedAd", kRetryCap));
   Listen(e.displayed, unit, [](MediationAdsController&, const AdInfo&) { RestartInterstitialDelay(); });
   Listen(e.displayFailed, unit, [](MediationAdsController& c, const ErrorInfo& error, const AdInfo&) {
     LogEvent("rewarded ad failed to display, code " + std::to_string(error.code));
-    c.rvSuccessResponse = {};
-    Answer(c.rvFailureResponse, "Failed To display Rewarded Ad!");
+    RewardedSlot(c).Fail("Failed To display Rewarded Ad!");
     c.LoadRewardedAd();
   });
   Listen(e.clicked, unit, [](MediationAdsController&, const AdInfo&) { LogEvent("rewarded ad clicked"); });
@@ -174,14 +168,9 @@ void MediationAdsController::LoadRewardedAd() {
 }
 
 void MediationAdsController::ShowRewardedAd(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
-  rvSuccessResponse = std::move(_success);
-  rvFailureResponse = std::move(_failure);
-  if (!RewardedAdUnitId.empty() && Sdk().IsAdReady(AdKind::Rewarded, RewardedAdUnitId)) {
-    Sdk().ShowAd(AdKind::Rewarded, RewardedAdUnitId);
-    return;
-  }
-  rvSuccessResponse = {};
-  Answer(rvFailureResponse, "Rewarded Ad Not Loaded!");
+  RewardedAnswers answers = RewardedSlot(*this);
+  answers.Expect(std::move(_success), std::move(_failure));
+  ShowRewardedKind(AdKind::Rewarded, RewardedAdUnitId, answers, "Rewarded Ad Not Loaded!");
 }
 
 bool MediationAdsController::CanShowRewardedVideo() const {
@@ -190,15 +179,7 @@ bool MediationAdsController::CanShowRewardedVideo() const {
 
 platform::Routine MediationAdsController::CheckRVRewardReceive() {
   co_await platform::Seconds{kRewardCheckSeconds};
-  const bool earned = std::exchange(rvRewardReceived, false);
-  // Each shown ad is answered once; a stray second dismissal finds nothing to call.
-  RewardedVieoResponse success = std::exchange(rvSuccessResponse, {});
-  RewardedVieoResponse failure = std::exchange(rvFailureResponse, {});
-  if (earned) {
-    if (success) success("Reward Received!");
-  } else if (failure) {
-    failure("Rewarded Video Closed Early!");
-  }
+  RewardedSlot(*this).Settle("Reward Received!", "Rewarded Video Closed Early!");
 }
 
 // ---------------------------------------------------------------------- rewarded interstitials
@@ -208,17 +189,13 @@ void MediationAdsController::InitializeRewardedInterstitialAds() {
   auto& e = Sdk().events(AdKind::RewardedInterstitial);
   const std::string* unit = &RewardedInterstitialAdUnitId;
   Listen(e.loaded, unit, [](MediationAdsController& c, const AdInfo&) { c.rewardedInterstitialRetryAttempt = 0; });
-  Listen(e.loadFailed, unit, [](MediationAdsController& c, const ErrorInfo& error) {
-    LogEvent("rewarded interstitial failed to load, code " + std::to_string(error.code));
-    ++c.rewardedInterstitialRetryAttempt;
-    c.Invoke("LoadRewardedInterstitialAd",
-             DirectAdsController::RetryDelaySeconds(c.rewardedInterstitialRetryAttempt, kRewardedInterstitialRetryCap));
-  });
+  Listen(e.loadFailed, unit,
+         RetryOnLoadFailure("rewarded interstitial", &MediationAdsController::rewardedInterstitialRetryAttempt,
+                            "LoadRewardedInterstitialAd", kRewardedInterstitialRetryCap));
   Listen(e.displayFailed, unit, [](MediationAdsController& c, const ErrorInfo& error, const AdInfo&) {
     LogEvent("rewarded interstitial failed to display, code " + std::to_string(error.code));
     c.LoadRewardedInterstitialAd();
-    c.rewardedInterSuccess = {};
-    Answer(c.rewardedInterFailure, "Failed To Display AD!");
+    RewardedInterstitialSlot(c).Fail("Failed To Display AD!");
   });
   Listen(e.displayed, unit, [](MediationAdsController&, const AdInfo&) { LogEvent("rewarded interstitial displayed"); });
   Listen(e.clicked, unit, [](MediationAdsController&, const AdInfo&) { LogEvent("rewarded interstitial clicked"); });
@@ -237,27 +214,23 @@ void MediationAdsController::LoadRewardedInterstitialAd() {
 }
 
 void MediationAdsController::ShowRewardedInterstitialAd(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
-  rewardedInterSuccess = std::move(_success);
-  rewardedInterFailure = std::move(_failure);
-  if (!RewardedInterstitialAdUnitId.empty() &&
-      Sdk().IsAdReady(AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId)) {
-    Sdk().ShowAd(AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId);
+  RewardedAnswers answers = RewardedInterstitialSlot(*this);
+  answers.Expect(std::move(_success), std::move(_failure));
+  ShowRewardedKind(AdKind::RewardedInterstitial, RewardedInterstitialAdUnitId, answers, "Rewarded AD Not Readdy!");
+}
+
+void MediationAdsController::ShowRewardedKind(AdKind kind, const std::string& adUnitId, RewardedAnswers answers,
+                                              const char* notReady) {
+  if (!adUnitId.empty() && Sdk().IsAdReady(kind, adUnitId)) {
+    Sdk().ShowAd(kind, adUnitId);
     return;
   }
-  rewardedInterSuccess = {};
-  Answer(rewardedInterFailure, "Rewarded AD Not Readdy!");
+  answers.Fail(notReady);
 }
 
 platform::Routine MediationAdsController::CheckRewardedInterReward() {
   co_await platform::Seconds{kRewardCheckSeconds};
-  const bool earned = std::exchange(rewardedInterReceived, false);
-  RewardedVieoResponse success = std::exchange(rewardedInterSuccess, {});
-  RewardedVieoResponse failure = std::exchange(rewardedInterFailure, {});
-  if (earned) {
-    if (success) success("Reward Receive SuccessFully!");
-  } else if (failure) {
-    failure("AD Closed Early!");
-  }
+  RewardedInterstitialSlot(*this).Settle("Reward Receive SuccessFully!", "AD Closed Early!");
 }
 
 // ------------------------------------------------------------------ banner and medium rectangle

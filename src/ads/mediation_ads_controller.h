@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_slot.h"
 #include "ads/rewarded_video_response.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/scene/component.h"
@@ -73,6 +74,10 @@ class MediationAdsController : public platform::Component {
   void InitializeBannerAds();
   void InitializeMRecAds();
   void ToggleMRecVisibility();
+  // Shows the rewarded ad or rewarded interstitial of `adUnitId` when one is ready; otherwise the
+  // request that `answers` hold fails with `notReady`.
+  void ShowRewardedKind(platform::ads::AdKind kind, const std::string& adUnitId, RewardedAnswers answers,
+                        const char* notReady);
   platform::Routine CheckRVRewardReceive();
   platform::Routine CheckRewardedInterReward();
   platform::ads::MediationAdSdk& Sdk() const;

@@ -102,10 +102,31 @@ const std::array<RestaurantManager::SurfaceKind, 3>& RestaurantManager::SurfaceK
   return kinds;
 }
 
+// The two kinds of slot, kitchen equipment first, which are restored alike.
+struct RestaurantManager::SlotKind {
+  std::vector<ResturantPlacableItems> Restaurant::*slots;
+  std::optional<RestaurantPlacedItems> Restaurant::*saved;
+  void (RestaurantManager::*spawn)(int);
+  std::int32_t RestaurantManager::*placed;
+  std::int32_t RestaurantManager::*taskId;
+  const char* task;
+};
+
+const std::array<RestaurantManager::SlotKind, 2>& RestaurantManager::SlotKinds() {
+  static const std::array<SlotKind, 2> kinds{{
+      {&Restaurant::placableKitchenEquipments, &Restaurant::placedKitchenEquipments,
+       &RestaurantManager::SpawnRestaurantKitchenItem, &RestaurantManager::kitchenEquipmentCounter,
+       &RestaurantManager::kitchenEquipmentTaskId, kKitchenTask},
+      {&Restaurant::placableItems, &Restaurant::placedItemIndexes, &RestaurantManager::SpawnRestaurantPlacableItem,
+       &RestaurantManager::itemsPlcedCounter, &RestaurantManager::itemPlaceTaskId, kTablesTask},
+  }};
+  return kinds;
+}
+
 platform::Routine RestaurantManager::InitializeRestaurant() {
-  // The routine runs on the gameplay controller; stop if this restaurant goes first.
+  // The routine runs on the gameplay controller; stop if this restaurant goes first. The steps
+  // that wait run inside it, in the same frames, and stop when it does.
   const platform::ObjectRef<RestaurantManager> self(this);
-  Restaurant& r = restaurantData;
   EnsureSaveService(world());
 
   // 1. A fresh task list.
@@ -113,7 +134,41 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
   co_await platform::NextFrame{};
   if (!self) co_return;
 
-  // 2. Saved counters.
+  LoadSavedCounters();
+  PlaceTrashAndStains();
+  // Two frames in which the trash and the stains register.
+  co_await platform::NextFrame{};
+  if (!self) co_return;
+  co_await platform::NextFrame{};
+  if (!self) co_return;
+
+  LoadSavedLists();
+  // At most kRestoredPerFrame restored entries per frame, counted on from the surfaces into the slots.
+  int batch = 0;
+  co_await RestoreSurfaces(batch);
+  if (!self) co_return;
+
+  // 11. Whether the kitchen is complete.
+  AllKitchenEquipmentPlaced();
+
+  // 12, 13. Kitchen slots, then furniture slots.
+  for (const SlotKind& kind : SlotKinds()) {
+    co_await RestoreSlots(kind, batch);
+    if (!self) co_return;
+  }
+
+  // 14-16. The sign board's task, then show the first open task and report.
+  dayStartIndex = taskManager->AddTask(Task(kSignBoardTask, -1, 1));
+  taskManager->InitializeTask();
+  if (GameController::instance) GameController::instance->OnCompleteRestaurantInitialization();
+  if (!self) co_return;
+
+  SetShortcutThresholds();
+}
+
+// 2. Saved counters.
+void RestaurantManager::LoadSavedCounters() {
+  Restaurant& r = restaurantData;
   std::optional<SavedObject> props = r.LoadRestaurantProps();
   if (props && std::holds_alternative<RestaurantDynamicProps>(*props)) {
     r.restaurantProps = std::get<RestaurantDynamicProps>(std::move(*props));
@@ -124,7 +179,10 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
     r.restaurantProps = RestaurantDynamicProps{};
   }
   r.ClampSavedCounters(-1, -1);  // the totals are known once the trash and stains have registered
+}
 
+void RestaurantManager::PlaceTrashAndStains() {
+  Restaurant& r = restaurantData;
   // 3. The trash and the stains; each object registers itself in the next frames.
   platform::SceneObject* trash = r.trashObjectsPrefab ? world().Instantiate(r.trashObjectsPrefab.get()) : nullptr;
   platform::SceneObject* stains = r.wallStainsPrefab ? world().Instantiate(r.wallStainsPrefab.get()) : nullptr;
@@ -138,13 +196,12 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
   // 5, 6. From now on the fields name the live containers.
   r.trashObjectsPrefab = trash;
   r.wallStainsPrefab = stains;
-  co_await platform::NextFrame{};
-  if (!self) co_return;
-  co_await platform::NextFrame{};
-  if (!self) co_return;
+}
 
-  // 7. Saved lists, with what the store does not sell set aside, and the counters fitted to the
-  // trash and stains that registered.
+// 7. Saved lists, with what the store does not sell set aside, and the counters fitted to the
+// trash and stains that registered.
+void RestaurantManager::LoadSavedLists() {
+  Restaurant& r = restaurantData;
   r.LoadRestaurantData();
   r.SetAsideUnknownEntries([&r](const char* key, std::size_t index, std::int32_t id) {
     const std::string_view list(key);
@@ -160,9 +217,12 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
     return surface && FindItem(surface->mainCategory, surface->subCatId, id) != nullptr;
   });
   r.ClampSavedCounters(trashCount, stainsCount);
+}
 
-  // 8-10. Surfaces, kind by kind, at most kRestoredPerFrame restored entries per frame.
-  int batch = 0;
+// 8-10. Surfaces, kind by kind, with their tasks.
+platform::Routine RestaurantManager::RestoreSurfaces(int& batch) {
+  const platform::ObjectRef<RestaurantManager> self(this);
+  Restaurant& r = restaurantData;
   for (const SurfaceKind& kind : SurfaceKinds()) {
     const std::optional<RestaurantPlacedItems>& saved = r.*kind.saved;
     std::int32_t& applied = this->*kind.applied;
@@ -181,15 +241,18 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
     // Each kind starts a fresh batch, except that the last one carries over into the slots.
     if (&kind != &SurfaceKinds().back()) batch = 0;
   }
-  // The batch carries over from the ceilings into the slots.
+}
 
-  // 11. Whether the kitchen is complete.
-  AllKitchenEquipmentPlaced();
-
-  // 12. Kitchen slots.
-  for (int b = 0; b < static_cast<int>(r.placableKitchenEquipments.size()); ++b) {
-    ResturantPlacableItems& slot = r.placableKitchenEquipments[static_cast<std::size_t>(b)];
-    slot.itemId = SavedEntry(r.placedKitchenEquipments, b);
+// One kind of slot: each slot takes its saved item, or shows its indicator's number and hides it;
+// then the kind's task.
+platform::Routine RestaurantManager::RestoreSlots(const SlotKind& kind, int& batch) {
+  const platform::ObjectRef<RestaurantManager> self(this);
+  std::vector<ResturantPlacableItems>& slots = restaurantData.*kind.slots;
+  const std::optional<RestaurantPlacedItems>& saved = restaurantData.*kind.saved;
+  std::int32_t& placed = this->*kind.placed;
+  for (int b = 0; b < static_cast<int>(slots.size()); ++b) {
+    ResturantPlacableItems& slot = slots[static_cast<std::size_t>(b)];
+    slot.itemId = SavedEntry(saved, b);
     if (slot.itemId < 0) {
       if (slot.indicatorPos) {
         if (auto* indicator = slot.indicatorPos->GetComponent<PlacableItem>()) indicator->SetObjectId(b);
@@ -197,46 +260,19 @@ platform::Routine RestaurantManager::InitializeRestaurant() {
       }
       continue;
     }
-    SpawnRestaurantKitchenItem(b);
-    ++kitchenEquipmentCounter;
+    (this->*kind.spawn)(b);
+    ++placed;
     if (++batch == kRestoredPerFrame) {
       co_await platform::NextFrame{};
       if (!self) co_return;
       batch = 0;
     }
   }
-  kitchenEquipmentTaskId = taskManager->AddTask(
-      Task(kKitchenTask, static_cast<int>(r.placableKitchenEquipments.size()), kitchenEquipmentCounter));
+  this->*kind.taskId = taskManager->AddTask(Task(kind.task, static_cast<int>(slots.size()), placed));
+}
 
-  // 13. Furniture slots.
-  for (int b = 0; b < static_cast<int>(r.placableItems.size()); ++b) {
-    ResturantPlacableItems& slot = r.placableItems[static_cast<std::size_t>(b)];
-    slot.itemId = SavedEntry(r.placedItemIndexes, b);
-    if (slot.itemId < 0) {
-      if (slot.indicatorPos) {
-        if (auto* indicator = slot.indicatorPos->GetComponent<PlacableItem>()) indicator->SetObjectId(b);
-        slot.indicatorPos->SetActive(false);
-      }
-      continue;
-    }
-    SpawnRestaurantPlacableItem(b);
-    ++itemsPlcedCounter;
-    if (++batch == kRestoredPerFrame) {
-      co_await platform::NextFrame{};
-      if (!self) co_return;
-      batch = 0;
-    }
-  }
-  itemPlaceTaskId =
-      taskManager->AddTask(Task(kTablesTask, static_cast<int>(r.placableItems.size()), itemsPlcedCounter));
-
-  // 14-16. The sign board's task, then show the first open task and report.
-  dayStartIndex = taskManager->AddTask(Task(kSignBoardTask, -1, 1));
-  taskManager->InitializeTask();
-  if (GameController::instance) GameController::instance->OnCompleteRestaurantInitialization();
-  if (!self) co_return;
-
-  // 17. Shortcut thresholds.
+// 17. Shortcut thresholds.
+void RestaurantManager::SetShortcutThresholds() {
   floorPercentage = static_cast<float>(Calculate5PercentOfFloor());
   ceillingPercentage = static_cast<float>(Calculate5PercentOfCeilling());
   wallPercentage = static_cast<float>(Calculate5PercentOfWall());

@@ -143,6 +143,15 @@ class RestaurantManager : public Diner {
  private:
   struct SurfaceKind;
   static const std::array<SurfaceKind, 3>& SurfaceKinds();
+  struct SlotKind;
+  static const std::array<SlotKind, 2>& SlotKinds();
+  // The steps of InitializeRestaurant; those that wait are routines it runs inside itself.
+  void LoadSavedCounters();
+  void PlaceTrashAndStains();
+  void LoadSavedLists();
+  platform::Routine RestoreSurfaces(int& batch);
+  platform::Routine RestoreSlots(const SlotKind& kind, int& batch);
+  void SetShortcutThresholds();
   void UpdateTask(std::int32_t index);
   void UpdateTotalTask(std::int32_t index, int value);
   std::int32_t SavedTrashCleanCount() const;
