@@ -32,13 +32,8 @@ void Beef::OnIntract() {
   if (kitchen::HandsBusy()) return;
   BurgerRecipe* recipe = Recipe();
   if (isShelfItem) {
-    platform::SceneObject* fresh = kitchen::TakeFromShelf(*this, ItemId, "Place all the kitchen Equipments", true);
-    if (!fresh) return;
-    if (auto* patty = fresh->GetComponent<Beef>()) {
-      patty->SetIndicator(indicator);
-      patty->OnIntract();
-    }
-    if (recipe) recipe->unCookedBeefCutlet = fresh;
+    platform::SceneObject* fresh = kitchen::PickFromShelf(*this, "Place all the kitchen Equipments", true);
+    if (fresh && recipe) recipe->unCookedBeefCutlet = fresh;
     return;
   }
   if (!isCookedbeef) {

@@ -49,13 +49,7 @@ void Burger::OnIntract() {
   if (kitchen::HandsBusy()) return;
   BurgerRecipe* recipe = Recipe();
   if (isShelfItem) {
-    platform::SceneObject* fresh = kitchen::TakeFromShelf(*this, ItemId, "Place all the Kitchen Equipments", false);
-    if (!fresh) return;
-    fresh->SetLocalEulerAngles({180.0f, 90.0f, 0.0f});
-    if (auto* bun = fresh->GetComponent<Burger>()) {
-      bun->SetIndicator(indicator);
-      bun->OnIntract();
-    }
+    kitchen::PickFromShelf(*this, "Place all the Kitchen Equipments", false, glm::vec3(180.0f, 90.0f, 0.0f));
     return;
   }
   if (!recipe) return;

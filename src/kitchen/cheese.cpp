@@ -26,12 +26,7 @@ void Cheese::SetIndicator(std::span<const platform::ObjectRef<platform::SceneObj
 void Cheese::OnIntract() {
   if (kitchen::HandsBusy()) return;
   if (isShelfItem) {
-    platform::SceneObject* fresh = kitchen::TakeFromShelf(*this, ItemId, "Place all the kitchen Equipments", false);
-    if (!fresh) return;
-    if (auto* cheese = fresh->GetComponent<Cheese>()) {
-      cheese->SetIndicator(indicator);
-      cheese->OnIntract();
-    }
+    kitchen::PickFromShelf(*this, "Place all the kitchen Equipments", false);
     return;
   }
   BurgerRecipe* recipe = Recipe();

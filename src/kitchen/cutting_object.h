@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -72,6 +73,22 @@ void SetIndicatorList(InteractableObjects& item, std::span<const platform::Objec
 // slot list, one unit used up. Returns the new item (not yet picked up), or none.
 platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemId, std::string_view missingEquipment,
                                      bool needsStove);
+
+// What a touch on a shelf display does: takes one unit off the shelf (above) and picks it up at
+// once. The fresh item, turned to `localEuler` if given, gets the display's slot list and is
+// touched in its turn. Returns the fresh item, or none.
+template <class Item>
+platform::SceneObject* PickFromShelf(const Item& shelf, std::string_view missingEquipment, bool needsStove,
+                                     std::optional<glm::vec3> localEuler = std::nullopt) {
+  platform::SceneObject* fresh = TakeFromShelf(shelf, shelf.ItemId, missingEquipment, needsStove);
+  if (!fresh) return nullptr;
+  if (localEuler) fresh->SetLocalEulerAngles(*localEuler);
+  if (auto* item = fresh->GetComponent<Item>()) {
+    item->SetIndicator(shelf.indicator);
+    item->OnIntract();
+  }
+  return fresh;
+}
 
 // Replaces a queued item by its cut form at a fixed pose next to the board, and takes it off the
 // cutting machine's work list unless `leaveWorkList`. Returns the cut form.

@@ -31,13 +31,8 @@ void Onion::OnIntract() {
   if (kitchen::HandsBusy()) return;
   BurgerRecipe* recipe = Recipe();
   if (isShelfItem) {
-    platform::SceneObject* fresh = kitchen::TakeFromShelf(*this, ItemId, "Place all the kitchen Equipments", false);
-    if (!fresh) return;
-    if (auto* onion = fresh->GetComponent<Onion>()) {
-      onion->SetIndicator(indicator);
-      onion->OnIntract();
-    }
-    if (recipe) recipe->onion = fresh;
+    platform::SceneObject* fresh = kitchen::PickFromShelf(*this, "Place all the kitchen Equipments", false);
+    if (fresh && recipe) recipe->onion = fresh;
     return;
   }
   if (!isPickableItem || !recipe) return;

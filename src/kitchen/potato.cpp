@@ -20,12 +20,7 @@ void Potato::SetIndicator(std::span<const platform::ObjectRef<platform::SceneObj
 void Potato::OnIntract() {
   if (kitchen::HandsBusy()) return;
   if (isShelfItem) {
-    platform::SceneObject* fresh = kitchen::TakeFromShelf(*this, ItemId, "Place all the kitchen Equipments", false);
-    if (!fresh) return;
-    if (auto* potato = fresh->GetComponent<Potato>()) {
-      potato->SetIndicator(indicator);
-      potato->OnIntract();
-    }
+    kitchen::PickFromShelf(*this, "Place all the kitchen Equipments", false);
     return;
   }
   if (potatoCutIntoFries) {

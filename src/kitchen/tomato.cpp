@@ -31,14 +31,8 @@ void Tomato::OnIntract() {
   if (kitchen::HandsBusy()) return;
   BurgerRecipe* recipe = Recipe();
   if (isShelfItem) {
-    platform::SceneObject* fresh =
-        kitchen::TakeFromShelf(*this, ItemId, "Place all the kitchen equipment first", false);
-    if (!fresh) return;
-    if (auto* tomato = fresh->GetComponent<Tomato>()) {
-      tomato->SetIndicator(indicator);
-      tomato->OnIntract();
-    }
-    if (recipe) recipe->tomato = fresh;
+    platform::SceneObject* fresh = kitchen::PickFromShelf(*this, "Place all the kitchen equipment first", false);
+    if (fresh && recipe) recipe->tomato = fresh;
     return;
   }
   if (!recipe) return;
