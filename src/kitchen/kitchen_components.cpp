@@ -33,8 +33,10 @@
 #include "platform/scene/registry.h"
 
 namespace game {
+namespace {
 
-void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
+// The names that scene files and saves use for the kitchen's states.
+void RegisterKitchenEnums() {
   platform::RegisterEnumNames<StoveState>({{"StoveON", StoveState::StoveON}, {"StoveOFF", StoveState::StoveOFF}});
   platform::RegisterEnumNames<FryerState>({{"FryerON", FryerState::FryerON}, {"FryerOFF", FryerState::FryerOFF}});
   platform::RegisterEnumNames<BowlState>({{"Empty", BowlState::Empty}, {"FilledWithFries", BowlState::FilledWithFries}});
@@ -44,7 +46,10 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
                                                  {"ChopedOnion", BurgerPlateState::ChopedOnion},
                                                  {"ChopedTomato", BurgerPlateState::ChopedTomato},
                                                  {"CheeseSlice", BurgerPlateState::CheeseSlice}});
+}
 
+// The two recipes hold the lines' scene references and progress.
+void RegisterRecipes(platform::ComponentRegistry& registry) {
   registry.Register<BurgerRecipe>("BurgerRecipe")
       .Field("onion", &BurgerRecipe::onion)
       .Field("tomato", &BurgerRecipe::tomato)
@@ -78,8 +83,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("servingPlate", &FriesRecipe::servingPlate)
       .Field("peeledPtatoMaterial", &FriesRecipe::peeledPtatoMaterial)
       .Field("potatoIndicatorOnCuttingBoard", &FriesRecipe::potatoIndicatorOnCuttingBoard);
+}
 
-  // Food items.
+void RegisterFoodItems(platform::ComponentRegistry& registry) {
   registry.Register<CuttingObject>("CuttingObject")
       .Inherits<InteractableObjects>()
       .Field("cutableObject", &CuttingObject::cutableObject)
@@ -117,8 +123,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("isShelfItem", &Potato::isShelfItem)
       .Field("potatoCutIntoFries", &Potato::potatoCutIntoFries);
   registry.Register<Fries>("Fries").Inherits<CuttingObject>();
+}
 
-  // Stations and tools.
+void RegisterStationsAndTools(platform::ComponentRegistry& registry) {
   registry.Register<Stove>("Stove")
       .Inherits<InteractableObjects>()
       .Field("cookingTime", &Stove::cookingTime)
@@ -153,8 +160,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("deliverdOrderID", &Plate::deliverdOrderID)
       .Field("readyDish", &Plate::readyDish)
       .Method("WaitForScaleSet", &Plate::WaitForScaleSet);
+}
 
-  // Slots.
+void RegisterSlots(platform::ComponentRegistry& registry) {
   registry.Register<BeefIndicator>("BeefIndicator").Inherits<Indicator>();
   registry.Register<BunIndicator>("BunIndicator").Inherits<Indicator>();
   registry.Register<CheeseIndicator>("CheeseIndicator").Inherits<Indicator>();
@@ -172,6 +180,18 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Inherits<Indicator>()
       .Field("isPlaceOnTrayIndicator", &Plate_Indicator::isPlaceOnTrayIndicator)
       .Method("Wait", &Plate_Indicator::Wait);
+}
+
+}  // namespace
+
+// A type takes its base's fields when it is registered, so a base comes before the types built on
+// it (CuttingObject before the food items). The steps keep the order the registry has always seen.
+void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
+  RegisterKitchenEnums();
+  RegisterRecipes(registry);
+  RegisterFoodItems(registry);
+  RegisterStationsAndTools(registry);
+  RegisterSlots(registry);
 }
 
 }  // namespace game
