@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "wiring/game_components.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
 #include "kitchen/basket.h"
 #include "kitchen/burger.h"
 #include "kitchen/burger_recipe.h"
@@ -25,8 +25,8 @@
 #include "platform/scene/world.h"
 #include "platform/storage/data_dir.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
 #include "ui/ui_controller.h"
+#include "wiring/game_components.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool StartDiner(platform::Harness& harness) {
     return false;
   if (harness.IsShown("Consent Form")) harness.PressButton("Decline Adverts");
   harness.Step();
-  game::RestaurantManager* restaurant = game::GameController::instance->activeRestaurant.get();
+  game::RestaurantManager* restaurant = game::ActiveRestaurant();
   if (!restaurant) return false;
   restaurant->restaurantData.allKitchenEquipmentsPlaced = true;
   game::GameController::instance->friesOrder = true;

@@ -12,12 +12,12 @@
 // The fixture helpers find the test catalogue next to themselves.
 #define DINER_TEST_FIXTURES (std::filesystem::path(__FILE__).parent_path().parent_path())
 #include "../tests/fixtures/game/restaurant_fixture.h"
-#include "wiring/game_components.h"
 #include "core/game_controller.h"
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_dir.h"
 #include "renovation/restaurant_manager.h"
+#include "wiring/game_components.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void BM_RestaurantInitialisation(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       world->Step(1.0f / 60.0f);
       frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      const auto* r = game::GameController::instance->activeRestaurant.get();
+      const auto* r = game::ActiveRestaurant();
       if (r->taskManager && r->taskManager->restaurantTasks.size() == 8) break;
     }
     state.PauseTiming();

@@ -2,11 +2,11 @@
 
 #include "ads/direct_ads_controller.h"
 #include "ads/mediation_ads_controller.h"
+#include "core/hud.h"
 #include "platform/ads/consent_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ void AdsMediationManager::ShowRewardedVideo(RewardedVieoResponse _success, Rewar
     return;
   }
   platform::log::Diag("rewarded video requested, but no network has one ready");
-  if (UIController::instance) UIController::instance->DisplayInstructions(kAdNotLoaded);
+  if (Hud::instance) Hud::instance->DisplayInstructions(kAdNotLoaded);
 }
 
 void AdsMediationManager::OnRemoveAds() {

@@ -1,7 +1,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
 #include "platform/scene/registry.h"
-#include "renovation/restaurant_manager.h"
 
 namespace game {
 
@@ -21,6 +21,15 @@ void RegisterCoreComponents(platform::ComponentRegistry& registry) {
       .Field("friesOrder", &GameController::friesOrder)
       .Field("burgerOrder", &GameController::burgerOrder)
       .Field("adShowTime", &GameController::adShowTime);
+  registry.Register<KitchenInventory>("KitchenInventory")
+      .Field("kitchenBuyableItems", &KitchenInventory::kitchenBuyableItems)
+      .Field("cuttingBoard", &KitchenInventory::cuttingBoard)
+      .Field("peelerIndicator", &KitchenInventory::peelerIndicator)
+      .Field("knifeIndicator", &KitchenInventory::knifeIndicator)
+      .Field("fryerBasketIndicator", &KitchenInventory::fryerBasketIndicator)
+      .Field("trayIndicator", &KitchenInventory::trayIndicator);
+  registry.Register<GroceryShelfItem>("GroceryShelfItem").Field("groceryShelfItem", &GroceryShelfItem::groceryShelfItem);
+  registry.Register<GroceryItems>("GroceryItems");
 }
 
 }  // namespace game

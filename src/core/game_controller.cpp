@@ -4,32 +4,15 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/hud.h"
 #include "core/interstitial_ads.h"
+#include "core/player_hands.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/touch_controls.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
-#include "player/player_controller.h"
-#include "player/player_intraction.h"
-#include "renovation/restaurant_manager.h"
-#include "renovation/restaurant_paint.h"
-#include "ui/ui_controller.h"
 
 namespace game {
-namespace {
-
-// Layer 0 is the default layer, which the interaction ray hits; ray casts skip layer 2.
-constexpr int kTargetableLayer = 0;
-constexpr int kIgnoreRaycastLayer = 2;
-
-template <class Surface>
-void SetSurfaceLayers(const std::vector<platform::ObjectRef<Surface>>& surfaces, int layer) {
-  for (const auto& surface : surfaces)
-    if (surface) surface->object()->SetLayer(layer);
-}
-
-}  // namespace
-
 void GameController::Awake() { platform::ClaimSingleInstance(this, instance); }
 
 void GameController::Start() {
@@ -55,36 +38,23 @@ platform::Routine GameController::InitializeGamePlay() {
 }
 
 void GameController::OnCompleteRestaurantInitialization() {
-  if (UIController::instance) UIController::instance->InitializeUIController();
+  if (Hud::instance) Hud::instance->InitializeUIController();
   if (GameManager::instance) GameManager::instance->EnableLoadingScreen(false);
   ShowInterstitial();
 }
 
 void GameController::UpdateCurrentPickedItem(platform::SceneObject* _currentPickedItem) {
   currentPickedItem = _currentPickedItem;
-  if (PlayerIntraction::instance) PlayerIntraction::instance->currentPickedItem = _currentPickedItem;
+  if (InteractionRay::instance) InteractionRay::instance->currentPickedItem = _currentPickedItem;
 }
 
 void GameController::ChangePaintableObjectLayer(PlayerState state) {
   platform::log::Diag("ChangePaintableObjectLayer " + std::string(PlayerStateName(state)));
-  if (!activeRestaurant) return;
-  const Restaurant& r = activeRestaurant->restaurantData;
-  switch (state) {
-    case PlayerState::EmptyHand:
-      SetSurfaceLayers(r.walls, kIgnoreRaycastLayer);
-      SetSurfaceLayers(r.floors, kIgnoreRaycastLayer);
-      SetSurfaceLayers(r.ceilings, kIgnoreRaycastLayer);
-      break;
-    case PlayerState::WallBrush: SetSurfaceLayers(r.walls, kTargetableLayer); break;
-    case PlayerState::FloorHammer: SetSurfaceLayers(r.floors, kTargetableLayer); break;
-    case PlayerState::CeilingBrushRod: SetSurfaceLayers(r.ceilings, kTargetableLayer); break;
-    case PlayerState::waterShower:
-    case PlayerState::Dustbin: break;
-  }
+  if (activeRestaurant) activeRestaurant->SetPaintableSurfaceLayers(state);
 }
 
 void GameController::CheckForAd() {
-  UIController* ui = UIController::instance.get();
+  Hud* ui = Hud::instance.get();
   const float frameTime = world().deltaTime();
   if (adTimer < adShowTime - 5.0f) {
     adTimer += frameTime;
@@ -105,7 +75,7 @@ void GameController::CheckForAd() {
       if (body->touchPadRef) body->touchPadRef->OnPointerUpcall();
       if (body->JoystickRef) body->JoystickRef->OnPointerUpcall();
     }
-    if (PlayerController::instance) PlayerController::instance->PointerUp();
+    if (PlayerHands::instance) PlayerHands::instance->PointerUp();
     ShowInterstitial();
     adTimer = 0.0f;
   }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/diner.h"
+#include "core/player_state.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
-#include "player/player_state.h"
 
 namespace game {
-
-class RestaurantManager;
 
 // The controller of the gameplay scene: starts play, finishes the start when the restaurant is
 // built, keeps the record of the held item, switches which surfaces the interaction ray can hit
@@ -16,7 +15,8 @@ class GameController : public platform::Component {
  public:
   static inline platform::ObjectRef<GameController> instance;
 
-  platform::ObjectRef<RestaurantManager> activeRestaurant;
+  // The restaurant played in; RestaurantManager, read as one through ActiveRestaurant().
+  platform::ObjectRef<Diner> activeRestaurant;
   platform::ObjectRef<platform::SceneObject> player;
   platform::ObjectRef<platform::SceneObject> playerStartingPoint;
   platform::ObjectRef<platform::SceneObject> cameraChild;

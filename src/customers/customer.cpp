@@ -4,6 +4,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/hud.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_random.h"
 #include "customers/deliverd_tray.h"
@@ -17,8 +18,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/widgets.h"
-#include "store/table_info.h"
-#include "ui/ui_controller.h"
+#include "player/table_info.h"
 
 namespace game {
 namespace {
@@ -34,7 +34,7 @@ const MenuItems* MenuEntry(int index) {
 }
 
 void ShowInstruction(const std::string& text) {
-  if (UIController::instance) UIController::instance->DisplayInstructions(text);
+  if (Hud::instance) Hud::instance->DisplayInstructions(text);
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ void Customer::OnCompleteEating() {
   SetAnimFlag("moving", true);
   if (PlayerData::instance) PlayerData::instance->SetPlayerCash(orderPrice);
   ReleasePlace();
-  if (UIController::instance) UIController::instance->SetValueAtTopCashTxt();
+  if (Hud::instance) Hud::instance->SetValueAtTopCashTxt();
 }
 
 void Customer::GiveWayWhenBlocked() {

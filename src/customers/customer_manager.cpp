@@ -26,7 +26,9 @@ bool Inside(int index, std::size_t size) { return index >= 0 && static_cast<std:
 
 }  // namespace
 
-void CustomerManager::Awake() { platform::ClaimSingleInstance(this, instance); }
+void CustomerManager::Awake() {
+  if (platform::ClaimSingleInstance(this, instance)) DiningTables::instance = this;
+}
 
 void CustomerManager::Start() {
   for (const CustomerTray& tray : trays)

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/dining_tables.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/object.h"
-#include "store/table_info.h"
+#include "player/table_info.h"
 
 namespace platform {
 class ComponentRegistry;
@@ -39,7 +40,7 @@ using CustomerTable = TableInfo;
 // The flow of guests in the gameplay scene. While the day runs (canSpawnCustomers, switched on
 // at the sign board) it spawns a customer on a randomised timer whenever a counter place and a
 // placed table are free, and takes the place and the table back when the customer leaves.
-class CustomerManager : public platform::Component {
+class CustomerManager : public DiningTables {
  public:
   static inline platform::ObjectRef<CustomerManager> instance;
 
@@ -49,9 +50,6 @@ class CustomerManager : public platform::Component {
   float maxCustomerDelay = 20.0f;
   std::vector<platform::ObjectRef<platform::SceneObject>> customerSpawnPoints;
   std::vector<platform::TemplateRef> customers;
-  // Placed tables, in the order they were placed or restored (restaurant start-up and the
-  // furniture slots add to it).
-  std::vector<platform::ObjectRef<platform::SceneObject>> availableTables;
   std::vector<CustomerTable> tables;
   std::vector<CustomerTray> trays;
 

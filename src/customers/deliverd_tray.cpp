@@ -5,13 +5,13 @@
 #include "ads/ads_mediation_manager.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/hud.h"
+#include "core/sound_controller.h"
 #include "customers/customer.h"
 #include "customers/tray.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/selectable.h"
 #include "player/player_intraction.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -26,7 +26,7 @@ std::string IdsText(const std::vector<int>& ids) {
 }  // namespace
 
 void DeliverdTray::OnHoverItem(const std::string& /*name*/) {
-  if (UIController::instance) UIController::instance->DisplayHoverObjectName("Deliverd Order", true);
+  if (Hud::instance) Hud::instance->DisplayHoverObjectName("Deliverd Order", true);
 }
 
 void DeliverdTray::OnIntract() {
@@ -65,8 +65,8 @@ void DeliverdTray::OnIntract() {
     ray->currentInteractingObj.reset();
   }
   // Picking the tray up put the tool panel's button away; empty hands bring it back.
-  UIController* ui = UIController::instance.get();
-  if (ui && ui->playerInventoryBtn) ui->playerInventoryBtn->object()->SetActive(true);
+  Hud* ui = Hud::instance.get();
+  if (ui) ui->ShowPlayerInventoryBtn(true);
   if (AdsMediationManager::instance) AdsMediationManager::instance->ShowInterstitial();
 }
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hud.h"
+#include "core/sound_controller.h"
 #include "customers/customer_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -56,7 +56,7 @@ void DoorOpen::CloseDoor() {
 
 void DoorOpen::OnIntract() {
   if (isLock) {
-    if (UIController::instance) UIController::instance->DisplayHoverObjectName("Locked", true);
+    if (Hud::instance) Hud::instance->DisplayHoverObjectName("Locked", true);
     return;
   }
   isOpen = !isOpen;

@@ -1,6 +1,7 @@
 #include "customers/sign_board.h"
 
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "customers/customer_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -8,7 +9,6 @@
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -22,9 +22,9 @@ void SignBoard::OnHoverItem() { InteractableObjects::OnHoverItem(); }
 void SignBoard::OnIntract() {
   if (PlayerController::instance && PlayerController::instance->playerState != PlayerState::EmptyHand) return;
   GameController* controller = GameController::instance.get();
-  RestaurantManager* restaurant = controller ? controller->activeRestaurant.get() : nullptr;
+  RestaurantManager* restaurant = ActiveRestaurant();
   if (!restaurant || !restaurant->OpenRestaurant()) {
-    if (UIController::instance) UIController::instance->DisplayInstructions("Completes Restaurant Tasks First");
+    if (Hud::instance) Hud::instance->DisplayInstructions("Completes Restaurant Tasks First");
     return;
   }
   if (auto* collider = object()->GetComponent<platform::Collider>()) collider->SetEnabled(false);
@@ -34,7 +34,7 @@ void SignBoard::OnIntract() {
   // Fries can be ordered from the opening on; the kitchen's peeler waits for this.
   if (controller) controller->friesOrder = true;
   RestaurantOpen();
-  if (UIController::instance) UIController::instance->EnableRecipePanelButton();
+  if (Hud::instance) Hud::instance->EnableRecipePanelButton();
 }
 
 void SignBoard::RestaurantOpen() {

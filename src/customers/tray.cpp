@@ -1,6 +1,8 @@
 #include "customers/tray.h"
 
 #include "core/game_controller.h"
+#include "core/hud.h"
+#include "core/kitchen_inventory.h"
 #include "kitchen/plate.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/collider.h"
@@ -8,8 +10,6 @@
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -19,7 +19,7 @@ void SetColliderEnabled(platform::SceneObject* object, bool enabled) {
 }
 
 bool KitchenComplete() {
-  const RestaurantManager* restaurant = GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
+  const RestaurantManager* restaurant = ActiveRestaurant();
   return restaurant && restaurant->restaurantData.allKitchenEquipmentsPlaced;
 }
 
@@ -39,7 +39,7 @@ void Tray::OnEnable() {
 
 void Tray::OnIntract() {
   if (!KitchenComplete()) {
-    if (UIController::instance) UIController::instance->DisplayInstructions("Place all the Kitchen Equipments");
+    if (Hud::instance) Hud::instance->DisplayInstructions("Place all the Kitchen Equipments");
     return;
   }
   GameController* controller = GameController::instance.get();

@@ -1,9 +1,9 @@
 #include "guidance/instruction_task_manager.h"
 
+#include "core/hud.h"
 #include "guidance/recipe_instruction.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void InstructionTaskManager::GetNextInstruction() {
 }
 
 void InstructionTaskManager::ShowOnStepsPanel(const std::string& text) {
-  if (UIController::instance) UIController::instance->UpdateStepsInstructions(text);
+  if (Hud::instance) Hud::instance->UpdateStepsInstructions(text);
 }
 
 void RegisterGuidanceComponents(platform::ComponentRegistry& registry) {

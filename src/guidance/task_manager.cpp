@@ -1,9 +1,8 @@
 #include "guidance/task_manager.h"
 
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "guidance/instruction_task_manager.h"
-#include "renovation/restaurant_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 void OnTaskFinished() {
   if (GameController::instance && GameController::instance->activeRestaurant)
     GameController::instance->activeRestaurant->DisableActiveRvTriggers();
-  if (UIController::instance) UIController::instance->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
+  if (Hud::instance) Hud::instance->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "kitchen/basket.h"
 
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "kitchen/fryer.h"
 #include "kitchen/plate.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 namespace {

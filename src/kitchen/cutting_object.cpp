@@ -4,6 +4,8 @@
 
 #include "core/catalogue.h"
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
+#include "core/sound_controller.h"
 #include "kitchen/machines.h"
 #include "kitchen/stove.h"
 #include "platform/animation/animator.h"
@@ -13,8 +15,7 @@
 #include "platform/scene/world.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
-#include "ui/sound_controller.h"
+#include "store/grocery_shelf.h"
 #include "ui/ui_controller.h"
 
 namespace game::kitchen {
@@ -27,8 +28,7 @@ bool HandsBusy() {
 }
 
 bool KitchenComplete() {
-  const GameController* controller = GameController::instance.get();
-  const RestaurantManager* restaurant = controller ? controller->activeRestaurant.get() : nullptr;
+  const RestaurantManager* restaurant = ActiveRestaurant();
   return restaurant && restaurant->restaurantData.allKitchenEquipmentsPlaced;
 }
 
@@ -138,8 +138,7 @@ void SetIndicatorList(InteractableObjects& item, std::span<const platform::Objec
 
 platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemId, std::string_view missingEquipment,
                                      bool needsStove) {
-  const GameController* controller = GameController::instance.get();
-  RestaurantManager* restaurant = controller ? controller->activeRestaurant.get() : nullptr;
+  RestaurantManager* restaurant = ActiveRestaurant();
   if (!restaurant) return nullptr;
   const auto& props = restaurant->restaurantData.restaurantProps;
   if (!props || !props->groceryItems.ContainsKey(itemId)) {

@@ -1,9 +1,9 @@
 #include "kitchen/fryer.h"
 
+#include "core/sound_controller.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/particle_system.h"
 #include "platform/scene/world.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

@@ -1,13 +1,13 @@
 #include "kitchen/knife.h"
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "kitchen/machines.h"
 #include "kitchen/peeler.h"
 #include "kitchen/potato.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "kitchen/peeler.h"
 
+#include "core/kitchen_inventory.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/scene/world.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #include "kitchen/plate_indicator.h"
 
+#include "core/kitchen_inventory.h"
 #include "customers/tray.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "kitchen/plate.h"
 #include "platform/physics/rigid_body.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
 #include "kitchen/potato_indicator.h"
 
+#include "core/kitchen_inventory.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "kitchen/peeler.h"
-#include "store/kitchen_inventory.h"
 
 namespace game {
 

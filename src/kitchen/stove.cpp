@@ -1,6 +1,7 @@
 #include "kitchen/stove.h"
 
 #include "core/game_manager.h"
+#include "core/sound_controller.h"
 #include "kitchen/burger.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
@@ -8,7 +9,6 @@
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/particle_system.h"
 #include "platform/scene/world.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

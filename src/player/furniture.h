@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/placable_item.h"
-#include "store/table_info.h"
+#include "player/table_info.h"
 
 namespace game {
 

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_controller.h"
+#include "core/hud.h"
+#include "core/sound_controller.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -16,19 +18,17 @@
 #include "player/player_controller.h"
 #include "player/player_intraction.h"
 #include "player/player_inventory.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
 
 void ShowInventoryButton(bool show) {
-  UIController* ui = UIController::instance.get();
-  if (ui && ui->playerInventoryBtn) ui->playerInventoryBtn->object()->SetActive(show);
+  Hud* ui = Hud::instance.get();
+  if (ui) ui->ShowPlayerInventoryBtn(show);
 }
 
 void ShowActionButton() {
-  if (UIController::instance) UIController::instance->ShowActionHandBtn(0);
+  if (Hud::instance) Hud::instance->ShowActionHandBtn(0);
 }
 
 void PlayObjectSound(const platform::AudioClipRef& clip) {
@@ -46,14 +46,14 @@ void InteractableObjects::Awake() {
 void InteractableObjects::OnEnable() { objectLayer = 0; }
 
 void InteractableObjects::OnHoverItem() {
-  UIController* ui = UIController::instance.get();
+  Hud* ui = Hud::instance.get();
   if (!ui) return;
   if (!object()->CompareTag("Indicator")) ui->DisplayHoverObjectName(object()->name(), true);
   ui->ShowActionHandBtn(0);
 }
 
 void InteractableObjects::OnHoverItem(const std::string& /*name*/) {
-  UIController* ui = UIController::instance.get();
+  Hud* ui = Hud::instance.get();
   if (!ui) return;
   ui->DisplayHoverObjectName(gameObjectName, true);
   ui->ShowActionHandBtn(0);
@@ -93,7 +93,7 @@ void InteractableObjects::SetObjectToCam() {
     ray->pickedObjectParent = pickedObjParent;
     ray->currentPickedItem = self;
   }
-  if (UIController::instance) UIController::instance->DisplayHoverObjectName("", false);
+  if (Hud::instance) Hud::instance->DisplayHoverObjectName("", false);
   ShowInventoryButton(false);
   PlayObjectSound(pickObjectSound);
 }

@@ -1,23 +1,22 @@
 #include "player/player_controller.h"
 
-#include "store/kitchen_inventory.h"
+#include "core/kitchen_inventory.h"
 
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/hud.h"
+#include "core/kitchen_inventory.h"
+#include "core/sound_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/log/log.h"
-#include "platform/audio/audio_source.h"
 #include "platform/physics/particle_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/selectable.h"
 #include "player/interactable_objects.h"
 #include "player/player_inventory.h"
-#include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -28,7 +27,9 @@ platform::ParticleSystem* SprayOf(const platform::ObjectRef<platform::SceneObjec
 
 }  // namespace
 
-void PlayerController::Awake() { platform::ClaimSingleInstance(this, instance); }
+void PlayerController::Awake() {
+  if (platform::ClaimSingleInstance(this, instance)) PlayerHands::instance = this;
+}
 
 void PlayerController::SetCurrentItem(const ItemData& item) {
   currentItemData = item;
@@ -44,8 +45,7 @@ void PlayerController::SetCurrentItem(const ItemData& item) {
     case CategoryName::Furniture:
     case CategoryName::KitchenEquipment:
       playerState = PlayerState::EmptyHand;
-      if (UIController* ui = UIController::instance.get(); ui && ui->playerInventoryBtn)
-        ui->playerInventoryBtn->object()->SetActive(false);
+      if (Hud::instance) Hud::instance->ShowPlayerInventoryBtn(false);
       SpawnSelectedItem();
       break;
   }

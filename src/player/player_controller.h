@@ -3,16 +3,17 @@
 #include <optional>
 
 #include "core/catalogue.h"
+#include "core/player_hands.h"
+#include "core/player_state.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
-#include "player/player_state.h"
 
 namespace game {
 
 // What the player holds in hand: the hand state with its pose and animation, the item just bought
 // (carried to a slot, or the finish for the paint tool) and the use control, which works the tool
 // and starts and stops the water spray.
-class PlayerController : public platform::Component {
+class PlayerController : public PlayerHands {
  public:
   static inline platform::ObjectRef<PlayerController> instance;
 
@@ -27,7 +28,7 @@ class PlayerController : public platform::Component {
   void SetCurrentItem(const ItemData& item);
   void DoPlayerHandStateChange(PlayerState state);
   void PointerDown();
-  void PointerUp();
+  void PointerUp() override;
   void OnUpdatePlayerTool(PlayerState state);
 
   // Whether the water spray is running.

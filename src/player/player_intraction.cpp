@@ -3,10 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "player/interactable_objects.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,9 @@ platform::SceneObject* HeldItem() {
 
 }  // namespace
 
-void PlayerIntraction::Awake() { platform::ClaimSingleInstance(this, instance); }
+void PlayerIntraction::Awake() {
+  if (platform::ClaimSingleInstance(this, instance)) InteractionRay::instance = this;
+}
 
 bool PlayerIntraction::isTagIndicator() const {
   return currentInteractingObj && currentInteractingObj->object()->CompareTag("Indicator");
@@ -30,7 +32,7 @@ void PlayerIntraction::InteractWithEnv() {
   const float length = glm::length(direction);
   direction = length > 1e-5f ? direction / length : glm::vec3(0.0f);
 
-  UIController* ui = UIController::instance.get();
+  Hud* ui = Hud::instance.get();
   const auto hit =
       platform::PhysicsWorld::Of(world()).Raycast(origin, direction, envInteractionDistance, interactionLayers);
   if (!hit) {

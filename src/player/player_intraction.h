@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/player_hands.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -15,7 +16,7 @@ class InteractableObjects;
 // The player's look turned into interaction: every frame a ray from the view finds the one
 // interactable object in front of the player, which then describes itself on the HUD; the action
 // button interacts with that object, or throws the held item when nothing is targeted.
-class PlayerIntraction : public platform::Component {
+class PlayerIntraction : public InteractionRay {
  public:
   static inline platform::ObjectRef<PlayerIntraction> instance;
 
@@ -23,7 +24,6 @@ class PlayerIntraction : public platform::Component {
   platform::LayerMask interactionLayers = platform::LayerBit(0);
   platform::ObjectRef<InteractableObjects> currentInteractingObj;
   std::string _InteractingObjectName;
-  platform::ObjectRef<platform::SceneObject> currentPickedItem;
   platform::ObjectRef<platform::SceneObject> pickedObjectParent;
   glm::vec3 hitPosition{0.0f};
   bool isRayCastHit = false;

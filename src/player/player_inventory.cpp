@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/hud.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "player/interactable_objects.h"
 #include "player/player_intraction.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -101,7 +101,7 @@ void PlayerInventory::SpawnItemsFromCollectedIds(int toolId) {
     created.playerState = tool.playerState;
     created.canBePlacedInEnv = tool.canBePlacedInEnv;
     spawnedItems[toolId] = std::move(created);
-    if (UIController::instance) UIController::instance->interactButtonSprite = tool.displayImage;
+    if (Hud::instance) Hud::instance->SetInteractButtonSprite(tool.displayImage);
   }
 
   const ItemDynamicProps* active = LiveRecord(activeToolId);

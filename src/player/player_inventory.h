@@ -6,11 +6,11 @@
 
 #include <glm/glm.hpp>
 
+#include "core/player_state.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/object.h"
-#include "player/player_state.h"
 
 namespace platform {
 class ComponentRegistry;

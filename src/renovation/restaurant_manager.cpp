@@ -9,9 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "core/catalogue.h"
+#include "core/dining_tables.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
-#include "customers/customer_manager.h"
 #include "persistence/saturating.h"
 #include "persistence/save_service.h"
 #include "platform/log/log.h"
@@ -283,7 +283,7 @@ void RestaurantManager::SpawnRestaurantPlacableItem(int _placableItemId) {
       PutBack(world(), restaurantData.placableItems[static_cast<std::size_t>(_placableItemId)]);
   if (!placed) return;
   if (auto* item = placed->GetComponent<PlacableItem>()) item->SetObjectId(_placableItemId);
-  if (CustomerManager::instance) CustomerManager::instance->availableTables.emplace_back(placed);
+  if (DiningTables::instance) DiningTables::instance->availableTables.emplace_back(placed);
   // A restored table stays where it stands.
   if (auto* furniture = placed->GetComponent<Furniture>()) furniture->isPickableItem = false;
   if (auto* body = placed->GetComponent<platform::RigidBody>()) body->isKinematic = true;
@@ -479,6 +479,42 @@ void RestaurantManager::UpdateTask(std::int32_t index) {
 
 void RestaurantManager::UpdateTotalTask(std::int32_t index, int value) {
   if (taskManager) taskManager->UpdateTotalTaskCount(index, value);
+}
+
+namespace {
+
+// Layer 0 is the default layer, which the interaction ray hits; ray casts skip layer 2.
+constexpr int kTargetableLayer = 0;
+constexpr int kIgnoreRaycastLayer = 2;
+
+template <class Surface>
+void SetSurfaceLayers(const std::vector<platform::ObjectRef<Surface>>& surfaces, int layer) {
+  for (const auto& surface : surfaces)
+    if (surface) surface->object()->SetLayer(layer);
+}
+
+}  // namespace
+
+void RestaurantManager::SetPaintableSurfaceLayers(PlayerState state) {
+  const Restaurant& r = restaurantData;
+  switch (state) {
+    case PlayerState::EmptyHand:
+      SetSurfaceLayers(r.walls, kIgnoreRaycastLayer);
+      SetSurfaceLayers(r.floors, kIgnoreRaycastLayer);
+      SetSurfaceLayers(r.ceilings, kIgnoreRaycastLayer);
+      break;
+    case PlayerState::WallBrush: SetSurfaceLayers(r.walls, kTargetableLayer); break;
+    case PlayerState::FloorHammer: SetSurfaceLayers(r.floors, kTargetableLayer); break;
+    case PlayerState::CeilingBrushRod: SetSurfaceLayers(r.ceilings, kTargetableLayer); break;
+    case PlayerState::waterShower:
+    case PlayerState::Dustbin: break;
+  }
+}
+
+RestaurantManager* ActiveRestaurant() {
+  GameController* controller = GameController::instance.get();
+  // RestaurantManager is the one kind of Diner.
+  return controller ? static_cast<RestaurantManager*>(controller->activeRestaurant.get()) : nullptr;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/diner.h"
 #include "guidance/task_manager.h"
 #include "persistence/restaurant.h"
 #include "platform/scene/component.h"
@@ -24,7 +25,7 @@ struct ItemData;
 // The behaviour of the gameplay scene's restaurant: rebuilding it from the save at start-up,
 // its progress counters and task indexes, opening for the day, the shortcut thresholds and
 // saving: a moment after the saved state changes, and when the app is paused or loses focus.
-class RestaurantManager : public platform::Component {
+class RestaurantManager : public Diner {
  public:
   // At most this many saved surfaces or slots are restored in one frame.
   static constexpr int kRestoredPerFrame = 11;
@@ -61,7 +62,7 @@ class RestaurantManager : public platform::Component {
   std::int32_t reqStainsCountRv = 0;
 
   // --- Start-up ---
-  platform::Routine InitializeRestaurant();
+  platform::Routine InitializeRestaurant() override;
   void ApplyWallTexture(int _objectId);
   void ApplyFloorTexture(int _objectId);
   void ApplyCeilingTexture(int _objectId);
@@ -71,7 +72,7 @@ class RestaurantManager : public platform::Component {
   void AllKitchenEquipmentPlaced();
 
   // --- Placement of bought furniture and equipment (restaurant_manager_slots.cpp) ---
-  void OnSelectItem(const ItemData& item);
+  void OnSelectItem(const ItemData& item) override;
   bool IsPlaceAvailable(const ItemData& item) const;
   void OnPlaceItem(int slot, const ItemData& item);
   void AddPlacedItemCount(const ItemData& item);
@@ -133,7 +134,8 @@ class RestaurantManager : public platform::Component {
   void ReqForCeillingRv();
   void ReqForTrashRv();
   void ReqForStainsRv();
-  void DisableActiveRvTriggers();
+  void DisableActiveRvTriggers() override;
+  void SetPaintableSurfaceLayers(PlayerState state) override;
 
   // The smallest whole number not below n x 0.05, the product taken in single precision.
   static std::int32_t FivePercentOf(std::int32_t n);
@@ -146,6 +148,9 @@ class RestaurantManager : public platform::Component {
   std::int32_t SavedTrashCleanCount() const;
   std::int32_t SavedStainsCleanCount() const;
 };
+
+// The restaurant the gameplay scene plays in (GameController::activeRestaurant), or null.
+RestaurantManager* ActiveRestaurant();
 
 void RegisterRenovationComponents(platform::ComponentRegistry& registry);
 

@@ -5,14 +5,14 @@
 
 #include "core/catalogue.h"
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "persistence/player_data.h"
 #include "persistence/saturating.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "player/player_controller.h"
-#include "renovation/restaurant_manager.h"
 #include "renovation/purchased_item_data.h"
-#include "ui/ui_controller.h"
+#include "renovation/restaurant_manager.h"
 
 namespace game {
 namespace {
@@ -46,7 +46,7 @@ const ItemData* ItemDataForPlacement(const platform::SceneObject* placed) {
     if (const auto* own = placed->GetComponent<PurchasedItemData>()) return &own->item;
   if (PlayerController::instance && PlayerController::instance->currentItemData)
     return &*PlayerController::instance->currentItemData;
-  if (UIController::instance && UIController::instance->selectedItemData) return &*UIController::instance->selectedItemData;
+  if (Hud::instance && Hud::instance->SelectedStoreItem()) return Hud::instance->SelectedStoreItem();
   return nullptr;
 }
 

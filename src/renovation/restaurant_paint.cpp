@@ -1,12 +1,12 @@
 #include "renovation/restaurant_paint.h"
 
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "platform/log/log.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void RestaurantPaint::OnUpdateObject(const ItemData& _itemData) {
 }
 
 void RestaurantPaint::AssignObject() {
-  if (UIController::instance) UIController::instance->HideActionHandBtn();
+  if (Hud::instance) Hud::instance->HideActionHandBtn();
   isPaintApplied = true;
   const platform::MeshRenderer* finish =
       currentObject ? currentObject.get()->GetComponent<platform::MeshRenderer>() : nullptr;
@@ -43,7 +43,7 @@ void RestaurantPaint::OnHoverItem(const std::string& name) {
   if (HandState() == tool()) return;
   // Another tool in hand: the name shows, but there is nothing to do here unless an item is held.
   const bool holding = GameController::instance && GameController::instance->GetCurrentPickedItem();
-  if (!holding && UIController::instance) UIController::instance->HideActionHandBtn();
+  if (!holding && Hud::instance) Hud::instance->HideActionHandBtn();
 }
 
 void RestaurantPaint::OnIntract() {
@@ -57,7 +57,7 @@ void RestaurantPaint::OnIntract() {
     return;
   }
   RestaurantManager* restaurant =
-      GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
+      ActiveRestaurant();
   if (!isPaintApplied && restaurant) CountFinish(*restaurant);
   OnUpdateObject(*item);
   if (restaurant) RecordFinish(*restaurant, item->itemID);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/catalogue.h"
-#include "player/player_state.h"
+#include "core/player_state.h"
 #include "player/interactable_objects.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "ads/ads_mediation_manager.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/hud.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/registry.h"
@@ -16,16 +17,11 @@
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "renovation/rv_panels.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
 
 using Triggers = std::span<const platform::ObjectRef<platform::SceneObject>>;
-
-RestaurantManager* ActiveRestaurant() {
-  return GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
-}
 
 const char* SuccessEvent(RvKind kind) {
   switch (kind) {
@@ -190,7 +186,7 @@ void RvRequest::OnRVFailure(const std::string& _msg) {
   if (RestaurantManager* r = ActiveRestaurant())
     RestaurantManager::DisableAllGameObjects(TriggersOf(r->restaurantData, kind()));
   if (GameController::instance) GameController::instance->adTimer = 0.0f;
-  if (UIController::instance) UIController::instance->DisplayInstructions("Ad not available");
+  if (Hud::instance) Hud::instance->DisplayInstructions("Ad not available");
 }
 
 void RegisterRvShortcutComponents(platform::ComponentRegistry& registry) {

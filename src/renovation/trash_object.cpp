@@ -1,6 +1,7 @@
 #include "renovation/trash_object.h"
 
 #include "core/game_controller.h"
+#include "core/sound_controller.h"
 #include "platform/log/log.h"
 #include "platform/paint/paintable.h"
 #include "platform/physics/collider.h"
@@ -11,14 +12,9 @@
 #include "player/player_intraction.h"
 #include "player/player_inventory.h"
 #include "renovation/restaurant_manager.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {
-
-RestaurantManager* ActiveRestaurant() {
-  return GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
-}
 
 PlayerState HandState() {
   return PlayerController::instance ? PlayerController::instance->playerState : PlayerState::EmptyHand;

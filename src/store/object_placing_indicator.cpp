@@ -2,25 +2,21 @@
 
 #include <algorithm>
 
+#include "core/dining_tables.h"
 #include "core/game_controller.h"
-#include "customers/customer_manager.h"
+#include "core/hud.h"
+#include "core/sound_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/selectable.h"
 #include "player/furniture.h"
 #include "player/player_intraction.h"
-#include "renovation/restaurant_manager.h"
 #include "renovation/purchased_item_data.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
+#include "renovation/restaurant_manager.h"
 
 namespace game {
 namespace {
-
-RestaurantManager* ActiveRestaurant() {
-  return GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
-}
 
 void SetCollider(platform::SceneObject* object, bool enabled) {
   if (!object) return;
@@ -29,7 +25,7 @@ void SetCollider(platform::SceneObject* object, bool enabled) {
 
 void HoverPlaceHere(InteractableObjects& slot) {
   slot.InteractableObjects::OnHoverItem();
-  if (UIController* ui = UIController::instance.get()) {
+  if (Hud* ui = Hud::instance.get()) {
     ui->ShowActionHandBtn(0);
     ui->TempActionBtnTxt("Place Here");
   }
@@ -37,8 +33,8 @@ void HoverPlaceHere(InteractableObjects& slot) {
 
 // Steps 1 to 4 of taking the held item: the action button's side of a placement.
 platform::SceneObject* TakeHeldItem(Indicator& slot) {
-  UIController* ui = UIController::instance.get();
-  if (ui && ui->playerInventoryBtn) ui->playerInventoryBtn->object()->SetActive(true);
+  Hud* ui = Hud::instance.get();
+  if (ui) ui->ShowPlayerInventoryBtn(true);
   platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr;
   if (!held) return nullptr;
   auto* item = held->GetComponent<InteractableObjects>();
@@ -51,7 +47,7 @@ platform::SceneObject* TakeHeldItem(Indicator& slot) {
 
 void FinishPlacement(Indicator& slot) {
   SetCollider(slot.object(), false);
-  if (UIController* ui = UIController::instance.get()) ui->MakeInteractablePlayerInventoryBtn(true);
+  if (Hud* ui = Hud::instance.get()) ui->MakeInteractablePlayerInventoryBtn(true);
 }
 
 // Puts the item on the slot for good: under the slot's parent, at the slot's pose, at rest.
@@ -100,7 +96,7 @@ void ObjectPlacingIndicator::OnOccupyIndicator(platform::SceneObject* _placedIte
   PoseOnSlot(_placedItem, object());
   if (restaurant && objectId >= 0 && objectId < static_cast<int>(restaurant->restaurantData.placableItems.size()))
     restaurant->restaurantData.placableItems[static_cast<std::size_t>(objectId)].placeObjectRef = _placedItem;
-  if (CustomerManager* customers = CustomerManager::instance.get()) {
+  if (DiningTables* customers = DiningTables::instance.get()) {
     auto& tables = customers->availableTables;
     const bool listed = std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.get() == _placedItem; });
     if (!listed) tables.emplace_back(_placedItem);

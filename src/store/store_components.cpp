@@ -3,9 +3,8 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/widgets.h"
-#include "store/kitchen_inventory.h"
-#include "store/object_placing_indicator.h"
 #include "renovation/purchased_item_data.h"
+#include "store/object_placing_indicator.h"
 #include "store/ui_controller_store.h"
 
 namespace game {
@@ -24,15 +23,6 @@ void RegisterStoreComponents(platform::ComponentRegistry& registry) {
       .Field("itemName", &KitchenEquipmentIndicator::itemName);
 
   registry.Register<PurchasedItemData>("PurchasedItemData");
-  registry.Register<KitchenInventory>("KitchenInventory")
-      .Field("kitchenBuyableItems", &KitchenInventory::kitchenBuyableItems)
-      .Field("cuttingBoard", &KitchenInventory::cuttingBoard)
-      .Field("peelerIndicator", &KitchenInventory::peelerIndicator)
-      .Field("knifeIndicator", &KitchenInventory::knifeIndicator)
-      .Field("fryerBasketIndicator", &KitchenInventory::fryerBasketIndicator)
-      .Field("trayIndicator", &KitchenInventory::trayIndicator);
-  registry.Register<GroceryShelfItem>("GroceryShelfItem").Field("groceryShelfItem", &GroceryShelfItem::groceryShelfItem);
-  registry.Register<GroceryItems>("GroceryItems");
 }
 
 }  // namespace game

@@ -14,8 +14,6 @@
 #include "platform/ui/widgets.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "ui/sound_controller.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 namespace {
@@ -80,20 +78,11 @@ void PlaceInGrid(platform::SceneObject* widget, int index, float gap) {
                                      -(gap + static_cast<float>(index / columns) * (size.y + gap)));
 }
 
-RestaurantManager* ActiveRestaurant() {
-  return GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
-}
-
 bool IsHeldItemOrGlide() { return GameController::instance && GameController::instance->IsAlreadyPickedItem(); }
 
 }  // namespace
 
-UIController* UIControllerStore::hud() { return dynamic_cast<UIController*>(this); }
-
-void UIControllerStore::PlayStoreButtonSound() {
-  UIController* ui = hud();
-  if (ui && SoundController::instance) SoundController::instance->OnPlayInteractionSound(ui->buttonClickedSound);
-}
+void UIControllerStore::PlayStoreButtonSound() { PlayButtonSound(); }
 
 platform::Routine UIControllerStore::SetGameStorePanel() {
   const platform::ObjectRef<UIControllerStore> self(this);
@@ -236,7 +225,7 @@ void UIControllerStore::HandOverOwnedItem(const ItemData& item) {
     return;
   }
   selectedItemData = item;
-  if (UIController* ui = hud()) ui->PlayerInventoryObjectSelected(PlayerState::EmptyHand);
+  PlayerInventoryObjectSelected(PlayerState::EmptyHand);
   GameManager::CallAnalyticsEvent(CategoryText(item.mainCatID) + "_Owned_" + std::to_string(item.subCatID) + "_" +
                                   std::to_string(item.itemID));
   if (PlayerController::instance) PlayerController::instance->SetCurrentItem(item);
@@ -303,12 +292,11 @@ std::string UIControllerStore::WhyItemCannotBeHandedOver(const ItemData& item) {
 
 void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
   PlayStoreButtonSound();
-  UIController* ui = hud();
   const std::string category = CategoryText(currentCategory);
   const std::string subAndItem = std::to_string(currentSubCatId) + "_" + std::to_string(item.itemID);
   if (currentCategory != CategoryName::Grocery) {
     if (IsHeldItemOrGlide()) {
-      if (ui) ui->DisplayInstructions(kAlreadyHaveItem);
+      DisplayInstructions(kAlreadyHaveItem);
       return;
     }
     const bool isPaint = item.mainCatID == CategoryName::RestaurantPaint;
@@ -332,7 +320,7 @@ void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
       }
       // An owned finish is chosen again without paying, also when it is marked to spawn on
       // selection but has nowhere to spawn: otherwise it could neither be used nor bought again.
-      if (ui) ui->PlayerInventoryObjectSelected(static_cast<PlayerState>(currentSubCatId + 3));
+      PlayerInventoryObjectSelected(static_cast<PlayerState>(currentSubCatId + 3));
       if (PlayerController::instance) PlayerController::instance->SetCurrentItem(item);
       DisableRestaurantStorePanel();
       GameManager::CallAnalyticsEvent(category + "_subCata_" + subAndItem);
@@ -356,20 +344,19 @@ void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
     });
   }
   Show(storeBuyConfirmPanel, true);
-  if (ui) ui->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
+  PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
 }
 
 void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
   PlayStoreButtonSound();
   DisableStoreBuyConfirmPanel();
-  UIController* ui = hud();
   PlayerData* player = PlayerData::instance.get();
 
   // The hands or the slots may have changed since the confirmation panel opened; nothing is
   // paid for an item that cannot be handed over.
   if (const std::string why = WhyItemCannotBeHandedOver(item); !why.empty()) {
     if (why == kAlreadyHaveItem) {
-      if (ui) ui->DisplayInstructions(why);
+      DisplayInstructions(why);
     } else {
       EnableResponsePanel(why);
     }
@@ -405,7 +392,7 @@ void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
       handState = PlayerState::EmptyHand;
       break;
   }
-  if (ui) ui->PlayerInventoryObjectSelected(handState);
+  PlayerInventoryObjectSelected(handState);
   GameManager::CallAnalyticsEvent(purchaseEvent);
   if (PlayerController::instance) PlayerController::instance->SetCurrentItem(*selectedItemData);
   DisableRestaurantStorePanel();
@@ -429,11 +416,11 @@ void UIControllerStore::HideRestaurantStorePanel() {
   PlayStoreButtonSound();
   GameManager::CallAnalyticsEvent("Store_closeBtn_clicked");
   DisableRestaurantStorePanel();
-  if (UIController* ui = hud(); ui && ui->restStoreBtn) ui->restStoreBtn->object()->SetActive(true);
+  if (restStoreBtn) restStoreBtn->object()->SetActive(true);
 }
 
 void UIControllerStore::MakeInteractableRestStorePanel(bool interactable) {
-  if (UIController* ui = hud(); ui && ui->restStoreBtn) ui->restStoreBtn->interactable = interactable;
+  if (restStoreBtn) restStoreBtn->interactable = interactable;
 }
 
 void UIControllerStore::DisableStoreBuyConfirmPanel() {
@@ -445,7 +432,7 @@ void UIControllerStore::DisableStoreBuyConfirmPanel() {
 void UIControllerStore::EnableResponsePanel(const std::string& text) {
   if (buyResponseText) buyResponseText->text = text;
   Show(storeBuyResponsePanel, true);
-  if (UIController* ui = hud()) ui->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
+  PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
 }
 
 void UIControllerStore::DisableResponsePanel() {
@@ -454,7 +441,7 @@ void UIControllerStore::DisableResponsePanel() {
 }
 
 void UIControllerStore::OnUpdateCash() {
-  if (UIController* ui = hud()) ui->SetValueAtTopCashTxt();
+  SetValueAtTopCashTxt();
 }
 
 }  // namespace game

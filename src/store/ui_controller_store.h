@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/hud.h"
 #include "core/ordered_map.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
@@ -18,8 +19,6 @@ class Text;
 }  // namespace platform
 
 namespace game {
-
-class UIController;
 
 // A store button and the panel it opens.
 struct StorePanelReference {
@@ -36,18 +35,21 @@ struct CategoryPanel {
 // The store half of the gameplay HUD: the panels built from the catalogue, category and
 // sub-category selection, the purchase flow and its confirmation and message panels. The HUD
 // (UIController) is this class, so every part of the game reaches the store through
-// UIController::instance.
+// Hud::instance; on its own (a store without the rest of the HUD) it shows the store and nothing
+// else.
 //
 // Templates are addressed by child index: a category button has its text at child 0 and its
 // icon at child 1; a category panel holds the sub-category buttons at child 0 and the
 // sub-category panels at child 1; a sub-category button has its text at child 0; a sub-category
 // panel holds its item list at child 0 of child 0; an item entry has its name at child 0, its
 // price at child 1 and its picture at child 2.
-class UIControllerStore : public platform::Component {
+class UIControllerStore : public Hud {
  public:
   // Vertical gap between two category buttons, and above the first one.
   static constexpr float kCategoryButtonGap = 20.0f;
 
+  // The store's button on the HUD.
+  platform::ObjectRef<platform::Button> restStoreBtn;
   platform::ObjectRef<platform::SceneObject> restStorePanel;
   platform::ObjectRef<platform::SceneObject> restStoreCatContent;
   platform::ObjectRef<platform::SceneObject> restStoreSubItemsParent;
@@ -71,18 +73,19 @@ class UIControllerStore : public platform::Component {
 
   // The item being bought, kept until the next purchase.
   std::optional<ItemData> selectedItemData;
+  const ItemData* SelectedStoreItem() const override { return selectedItemData ? &*selectedItemData : nullptr; }
 
   // Builds the store, one sub-category per frame, and ends on the furniture category.
   platform::Routine SetGameStorePanel();
   bool isStoreBuilt() const { return storeBuilt_; }
 
-  void StoreCategorySelected(CategoryName category);
+  void StoreCategorySelected(CategoryName category) override;
   void StoreSubCategorySelected(std::int32_t id);
   void ItemSelectedFromStoreScroll(const ItemData& item);
   void OnConfirmPurchase(const ItemData& item);
 
   void RestaurantStorePanelBtnClick();
-  void ShowRestaurantStorePanel();
+  void ShowRestaurantStorePanel() override;
   void DisableRestaurantStorePanel();
   void HideRestaurantStorePanel();
   void MakeInteractableRestStorePanel(bool interactable);
@@ -98,7 +101,6 @@ class UIControllerStore : public platform::Component {
  private:
   // Puts a paid-for, unplaced item into the hands without payment.
   void HandOverOwnedItem(const ItemData& item);
-  UIController* hud();
   void PlayStoreButtonSound();
   // Why the item cannot be handed over right now, checked again when the purchase is confirmed
   // so that no cash is taken for an item the player cannot receive; empty when it can.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/sound_controller.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/touch_controls.h"
 #include "platform/scene/registry.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

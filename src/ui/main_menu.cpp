@@ -5,13 +5,13 @@
 
 #include "ads/ads_mediation_manager.h"
 #include "core/game_manager.h"
+#include "core/sound_controller.h"
 #include "persistence/player_data.h"
 #include "platform/log/log.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/widgets.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 #include "ui/pause_menu.h"
 
+#include "core/sound_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/interstitial_ads.h"
+#include "core/sound_controller.h"
 #include "persistence/player_data.h"
 #include "persistence/serialization_manager.h"
 #include "platform/input/first_person_controller.h"
@@ -25,7 +26,6 @@
 #include "ui/game_options.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
-#include "ui/sound_controller.h"
 
 namespace game {
 namespace {
@@ -54,7 +54,10 @@ bool HandHoldsUseTool() {
 
 }  // namespace
 
-void UIController::Awake() { platform::ClaimSingleInstance(this, instance); }
+void UIController::Awake() {
+  // The rest of the game reaches the HUD through its interface.
+  if (platform::ClaimSingleInstance(this, instance)) Hud::instance = this;
+}
 
 void UIController::Start() {
   // A save file that could not be read is left alone; the player hears why their progress is
@@ -212,6 +215,10 @@ void UIController::PlayerInventoryPanelBtnClick() {
   GameManager::CallAnalyticsEvent("inventoryBtn_clicked");
   Show(playerInventoryPanel, true);
   isInventoryOpen = true;
+}
+
+void UIController::ShowPlayerInventoryBtn(bool show) {
+  if (playerInventoryBtn) playerInventoryBtn->object()->SetActive(show);
 }
 
 void UIController::MakeInteractablePlayerInventoryBtn(bool interactable) {

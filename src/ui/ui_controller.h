@@ -10,7 +10,6 @@
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
-#include "player/player_state.h"
 #include "store/ui_controller_store.h"
 
 namespace platform {
@@ -58,7 +57,6 @@ class UIController : public UIControllerStore {
   // Child 0 holds one button per hand state, in value order.
   platform::ObjectRef<platform::SceneObject> playerInventoryPanel;
   platform::ObjectRef<platform::Button> playerInventoryBtn;
-  platform::ObjectRef<platform::Button> restStoreBtn;
   bool isInventoryOpen = false;
   platform::ObjectRef<platform::Text> hoverItemNameText;
   std::string interactButtonSprite;
@@ -80,9 +78,9 @@ class UIController : public UIControllerStore {
   void OnDisable() override;
 
   // After the restaurant is built.
-  void InitializeUIController();
-  void SetValueAtTopCashTxt();
-  void UpdateAdsTimer(int v);
+  void InitializeUIController() override;
+  void SetValueAtTopCashTxt() override;
+  void UpdateAdsTimer(int v) override;
 
   // Settings.
   void SettingBtnClick();
@@ -94,26 +92,29 @@ class UIController : public UIControllerStore {
   static std::string_view SensitivityLabel(int value);
 
   // Hover label and action button.
-  void DisplayHoverObjectName(const std::string& name, bool show);
-  void ShowActionHandBtn(int unused);
-  void HideActionHandBtn();
-  void TempActionBtnTxt(const std::string& text);
+  void DisplayHoverObjectName(const std::string& name, bool show) override;
+  void ShowActionHandBtn(int unused) override;
+  void HideActionHandBtn() override;
+  void TempActionBtnTxt(const std::string& text) override;
   void OnInteractBtnPressed();
+  void SetInteractButtonSprite(const std::string& sprite) override { interactButtonSprite = sprite; }
+  void PlayButtonSound() override;
 
   // Tool panel.
   void EnablePlayeBtn(bool enable);
+  void ShowPlayerInventoryBtn(bool show) override;
   void PlayerInventoryPanelBtnClick();
   void HidePlayerInventoryPanel();
-  void MakeInteractablePlayerInventoryBtn(bool interactable);
-  void PlayerInventoryObjectBtnClick(PlayerState state);
-  bool PlayerInventoryObjectSelected(PlayerState state);
+  void MakeInteractablePlayerInventoryBtn(bool interactable) override;
+  void PlayerInventoryObjectBtnClick(PlayerState state) override;
+  bool PlayerInventoryObjectSelected(PlayerState state) override;
 
   // Guidance.
-  void DisplayInstructions(const std::string& _instruction);
-  void UpdateStepsInstructions(const std::string& _text);
+  void DisplayInstructions(const std::string& _instruction) override;
+  void UpdateStepsInstructions(const std::string& _text) override;
   void ShowInitializeTaskTxt(bool _res);
   void UpdateInitializeTaskTxt(const std::string& _res);
-  void EnableRecipePanelButton();
+  void EnableRecipePanelButton() override;
   void OnRecipeButtonClicked();
   void RecipeMainPanelCloseButtton();
   void OnRecipeButtonClicked(int buttonIndex);
@@ -122,7 +123,6 @@ class UIController : public UIControllerStore {
 
  private:
   platform::Routine HideInstruction();
-  void PlayButtonSound();
   void ApplySoundSetting();
   void ShowSoundState();
   void ApplySensitivitySetting();

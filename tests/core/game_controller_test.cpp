@@ -143,7 +143,7 @@ TEST(PaintLayerTest, EachToolMakesOnlyItsSurfacesTargetableUntilTheHandIsEmptied
     gametest::BuildRestaurant(world, {.walls = 2, .floors = 2, .ceilings = 2});
     GameController& controller = *GameController::instance;
     for (PlayerState s : c.states) controller.ChangePaintableObjectLayer(s);
-    const Restaurant& r = controller.activeRestaurant->restaurantData;
+    const Restaurant& r = ActiveRestaurant()->restaurantData;
     for (const auto& w : r.walls) EXPECT_EQ(w->object()->layer(), c.walls) << c.states.size();
     for (const auto& f : r.floors) EXPECT_EQ(f->object()->layer(), c.floors) << c.states.size();
     for (const auto& x : r.ceilings) EXPECT_EQ(x->object()->layer(), c.ceilings) << c.states.size();

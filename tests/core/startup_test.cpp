@@ -37,7 +37,7 @@ TEST(StartupTest, MenuToReadyRestaurantWithoutErrors) {
   harness.Step();
   ASSERT_EQ(world.activeSceneName(), "Gameplay");
   ASSERT_TRUE(GameController::instance);
-  RestaurantManager* restaurant = GameController::instance->activeRestaurant.get();
+  RestaurantManager* restaurant = ActiveRestaurant();
   ASSERT_NE(restaurant, nullptr);
 
   ASSERT_TRUE(harness.StepUntil([&] { return !harness.IsShown("Loading Screen"); }, 2.0f));

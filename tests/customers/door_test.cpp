@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_controller.h"
 #include "customers/door_open.h"
 #include "customers/service_fixture.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/physics/collider.h"
-#include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
 namespace {

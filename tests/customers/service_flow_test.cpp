@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "core/kitchen_inventory.h"
 #include "customers/service_fixture.h"
 #include "persistence/player_data.h"
 #include "platform/animation/animator.h"
 #include "platform/looks/material.h"
 #include "platform/looks/mesh_renderer.h"
-#include "platform/physics/collider.h"
-#include "platform/ui/widgets.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_service.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/widgets.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_paint.h"
-#include "store/kitchen_inventory.h"
 #include "ui/ui_controller.h"
 
 namespace {

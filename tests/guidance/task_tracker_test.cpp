@@ -55,7 +55,7 @@ class TaskTrackerTest : public ::testing::Test {
 TEST_F(TaskTrackerTest, ATaskWithNothingToDoIsSkippedAndPutsTheToolsAway) {
   GameController& controller = *GameController::instance;
   controller.ChangePaintableObjectLayer(PlayerState::WallBrush);
-  RestaurantManager& restaurant = *controller.activeRestaurant;
+  RestaurantManager& restaurant = *ActiveRestaurant();
   restaurant.restaurantData.floorRvTriggers[0]->SetActive(true);
 
   tasks.AddTask(Task("Nothing here. ", 0, 0));

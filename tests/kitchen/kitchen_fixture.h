@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
 #include "fixtures/game/diner_player.h"
 #include "fixtures/game/game_test_env.h"
 #include "kitchen/burger_recipe.h"
@@ -22,7 +23,6 @@
 #include "platform/scene/world.h"
 #include "player/player_intraction.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
 
 namespace kitchentest {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_controller.h"
+#include "core/kitchen_inventory.h"
 #include "fixtures/game/game_test_env.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_backend.h"
@@ -22,7 +23,6 @@
 #include "player/player_controller.h"
 #include "player/player_intraction.h"
 #include "player/player_inventory.h"
-#include "store/kitchen_inventory.h"
 #include "ui/ui_controller.h"
 
 namespace {

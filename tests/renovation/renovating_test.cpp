@@ -38,7 +38,7 @@ using gametest::RestaurantLayout;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-RestaurantManager* Restaurant_() { return GameController::instance->activeRestaurant.get(); }
+RestaurantManager* Restaurant_() { return ActiveRestaurant(); }
 
 bool Built() {
   RestaurantManager* r = Restaurant_();

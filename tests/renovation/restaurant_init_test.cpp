@@ -14,9 +14,9 @@
 #include "guidance/instruction_task_manager.h"
 #include "persistence/serialization_manager.h"
 #include "platform/looks/mesh_renderer.h"
+#include "platform/scene/world.h"
 #include "platform/storage/save_writer.h"
 #include "platform/ui/widgets.h"
-#include "platform/scene/world.h"
 #include "player/furniture.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace game;
 using gametest::RestaurantLayout;
 
-RestaurantManager* Restaurant_() { return GameController::instance->activeRestaurant.get(); }
+RestaurantManager* Restaurant_() { return ActiveRestaurant(); }
 
 const ItemData* FindItemForTest(CategoryName category, int subCatId, int itemId) {
   return GameManager::instance->GetItem(category, subCatId, itemId);

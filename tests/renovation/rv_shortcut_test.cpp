@@ -73,7 +73,7 @@ class RvShortcutTest : public ::testing::Test {
   }
 
   using Restaurant_Data = game::Restaurant;
-  static RestaurantManager* Restaurant() { return GameController::instance->activeRestaurant.get(); }
+  static RestaurantManager* Restaurant() { return ActiveRestaurant(); }
 
   template <class Trigger>
   void AddTriggers(const std::vector<platform::ObjectRef<platform::SceneObject>>& objects) {

@@ -6,6 +6,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
 #include "customers/customer_manager.h"
 #include "fixtures/game/diner_player.h"
 #include "fixtures/game/game_test_env.h"
@@ -17,7 +18,7 @@
 #include "player/furniture.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
+#include "store/grocery_shelf.h"
 #include "store/object_placing_indicator.h"
 #include "ui/ui_controller.h"
 

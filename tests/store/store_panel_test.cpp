@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/kitchen_inventory.h"
 #include "fixtures/game/game_test_env.h"
 #include "fixtures/game/restaurant_fixture.h"
 #include "platform/log/log.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "renovation/restaurant_manager.h"
-#include "store/kitchen_inventory.h"
 #include "store/ui_controller_store.h"
 
 namespace {

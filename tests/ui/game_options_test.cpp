@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/sound_controller.h"
 #include "fixtures/game/game_test_env.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
@@ -14,7 +15,6 @@
 #include "platform/storage/settings.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/game_options.h"
-#include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
 namespace {

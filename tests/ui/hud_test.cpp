@@ -8,6 +8,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "core/sound_controller.h"
 #include "fixtures/game/game_test_env.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
@@ -18,7 +19,6 @@
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
-#include "ui/sound_controller.h"
 #include "ui/ui_controller.h"
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(HudTest, APaintToolButtonAsksForAFinishInsteadOfSwitchingTheHand) {
   EXPECT_EQ(PlayerController::instance->GetPlayerState(), PlayerState::EmptyHand);
   EXPECT_FALSE(harness.IsShown("HUD/Inventory Panel"));
   // The walls are reachable by the ray while their tool is chosen.
-  const Restaurant& r = GameController::instance->activeRestaurant->restaurantData;
+  const Restaurant& r = ActiveRestaurant()->restaurantData;
   ASSERT_FALSE(r.walls.empty());
   EXPECT_EQ(r.walls.front()->object()->layer(), 0);
   // The store opens on the wall paints, so that a finish is chosen first.

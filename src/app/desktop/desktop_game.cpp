@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -138,236 +139,351 @@ void OpenInBrowser(const std::string& url) {
   }).detach();
 }
 
-}  // namespace
+// ------------------------------------------------------------------------------------ set-up
 
-int RunDesktop(platform::World& world, const DesktopOptions& options) {
+// What draws into the window, made in this order and released in the other.
+struct Devices {
+  std::unique_ptr<platform::render::GlWindow> window;
+  std::unique_ptr<platform::render::SceneRenderer> renderer;
+  std::unique_ptr<platform::render::UiRenderer> ui;
+  std::unique_ptr<platform::render::SpriteCache> sprites;
+};
+
+// A tester's input file is checked before anything opens: a mistake is named with its line.
+bool LoadScriptedInput(const DesktopOptions& options, std::vector<ScriptedEvent>& scripted) {
+  if (options.input.empty()) return true;
+  std::string error;
+  auto events = LoadInputScript(options.input, error);
+  if (!events) {
+    platform::log::Error("--input: " + error);
+    return false;
+  }
+  scripted = std::move(*events);
+  return true;
+}
+
+// The window, the scene renderer, the widgets and the sprites. False (after saying why) when the
+// window or OpenGL 3.3 could not be had.
+bool OpenDevices(platform::World& world, const DesktopOptions& options, Devices& d) {
   using namespace platform::render;
   namespace log = platform::log;
-  const bool measuring = !options.screenshot.empty() || options.benchmarkFrames > 0;
-
-  // A tester's input file is checked before anything opens: a mistake is named with its line.
   std::string error;
-  std::vector<ScriptedEvent> scripted;
-  if (!options.input.empty()) {
-    auto events = LoadInputScript(options.input, error);
-    if (!events) {
-      log::Error("--input: " + error);
-      return 2;
-    }
-    scripted = std::move(*events);
-  }
-  std::size_t nextScripted = 0;
-
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   wo.vsync = !options.noVsync && options.benchmarkFrames == 0;
-  auto window = GlWindow::Open(wo, error);
-  if (!window) {
+  d.window = GlWindow::Open(wo, error);
+  if (!d.window) {
     log::Warn("desktop: " + error + "; playing headless instead");
-    return kNoDesktop;
+    return false;
   }
   world.SetUrlOpener(OpenInBrowser);
-  auto renderer = std::make_unique<SceneRenderer>();
-  if (!renderer->Init(error)) {
+  d.renderer = std::make_unique<SceneRenderer>();
+  if (!d.renderer->Init(error)) {
     log::Warn("desktop: the renderer did not start (" + error + "); playing headless instead");
-    return kNoDesktop;
+    return false;
   }
-  auto ui = std::make_unique<UiRenderer>();
-  if (!ui->Init(window->sdl(), window->glContext(), error)) {
+  d.ui = std::make_unique<UiRenderer>();
+  if (!d.ui->Init(d.window->sdl(), d.window->glContext(), error)) {
     log::Warn("desktop: the widgets did not start (" + error + "); playing headless instead");
-    return kNoDesktop;
+    return false;
   }
-  auto sprites = std::make_unique<SpriteCache>(world.resourceRoot() / "sprites");
-  std::fprintf(stderr, "diner-revival: window %dx%d, OpenGL %s%s\n", window->drawableSize().x, window->drawableSize().y,
-               window->description().c_str(), window->vsync() ? ", vsync" : "");
+  d.sprites = std::make_unique<SpriteCache>(world.resourceRoot() / "sprites");
+  std::fprintf(stderr, "diner-revival: window %dx%d, OpenGL %s%s\n", d.window->drawableSize().x, d.window->drawableSize().y,
+               d.window->description().c_str(), d.window->vsync() ? ", vsync" : "");
+  return true;
+}
 
-  // Sound: the mixer when there is a device; otherwise the game plays on silent and says so once.
+// Sound: the mixer when there is a device; otherwise the game plays on silent and says so once.
+platform::AudioSystem& StartSound(platform::World& world) {
   platform::AudioSystem& audio = platform::AudioSystem::Of(world);
-  if (auto mixer = SdlAudioBackend::Open(world.resourceRoot() / "audio", error)) {
+  std::string error;
+  if (auto mixer = platform::render::SdlAudioBackend::Open(world.resourceRoot() / "audio", error)) {
     std::fprintf(stderr, "diner-revival: sound through %s\n", mixer->deviceDescription().c_str());
     audio.SetBackend(std::move(mixer));
   } else {
-    log::Warn("audio: no sound device (" + error + "); the game runs silent");
+    platform::log::Warn("audio: no sound device (" + error + "); the game runs silent");
   }
+  return audio;
+}
 
-  if (!options.scene.empty() && !StartScene(world, options.scene)) {
-    audio.SetBackend(nullptr);
-    return 1;
-  }
+// ------------------------------------------------------------------------------------ the frames
 
-  auto input = std::make_unique<InputRouter>(world);
-  bool frameCounter = options.frameCounter;
-  bool minimised = false;
-  int exitCode = 0;
-  std::vector<double> frameTimes;
-  std::vector<double> parts[4];  // simulation, scene, widgets, swap
-  std::deque<double> recent;
-  int warmupUntil = options.benchmarkFrames > 0 ? std::min(10, options.benchmarkFrames / 10) : 0;
-  const double cap = 1.0 / (options.fpsCap > 0 ? options.fpsCap : 60);
+// Moments of one frame, for the benchmark's parts.
+struct FrameMoments {
+  Clock::time_point start, simulated, sceneDrawn, widgetsDrawn, end;
+};
+
+// The window's frames until the player quits, the screenshot is written or the benchmark has its
+// frames: input, a step of the game, the scene and the widgets, the swap and the frame's pacing.
+class FrameLoop {
+ public:
+  FrameLoop(platform::World& world, const DesktopOptions& options, Devices& devices, platform::render::InputRouter& input,
+            std::vector<ScriptedEvent> scripted)
+      : world_(world),
+        options_(options),
+        d_(devices),
+        input_(input),
+        scripted_(std::move(scripted)),
+        measuring_(!options.screenshot.empty() || options.benchmarkFrames > 0),
+        benchmark_(options.benchmarkFrames > 0),
+        frameCounter_(options.frameCounter),
+        warmupUntil_(benchmark_ ? std::min(10, options.benchmarkFrames / 10) : 0),
+        cap_(1.0 / (options.fpsCap > 0 ? options.fpsCap : 60)),
+        pending_(options.press.begin(), options.press.end()) {}
+
+  // Returns the exit code.
+  int Run();
+  // The frame times of a benchmark, when it measured any.
+  void PrintBenchmark() const;
+
+ private:
+  void PushScriptedEvents();
+  void HandleEvents();
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void DrawWidgets(glm::ivec2 pixels);
+  void WriteScreenshot(glm::ivec2 pixels);
+  bool EndFrame(const FrameMoments& at);
+
+  platform::World& world_;
+  const DesktopOptions& options_;
+  Devices& d_;
+  platform::render::InputRouter& input_;
+  std::vector<ScriptedEvent> scripted_;
+  std::size_t nextScripted_ = 0;
+  const bool measuring_;
+  const bool benchmark_;
+  bool frameCounter_;
+  bool minimised_ = false;
+  int exitCode_ = 0;
+  std::vector<double> frameTimes_;
+  std::vector<double> parts_[4];  // simulation, scene, widgets, swap
+  std::deque<double> recent_;
+  int warmupUntil_;
+  const double cap_;
+  int frame_ = 0;
+  std::deque<std::string> pending_;
+  double lastPress_ = -1.0;
+};
+
+int FrameLoop::Run() {
   auto last = Clock::now();
-  int frame = 0;
-  std::deque<std::string> pending(options.press.begin(), options.press.end());
-  double lastPress = -1.0;
-
-  while (!world.quitRequested()) {
-    const auto frameStart = Clock::now();
-    // Scripted input joins the queue as a device's would, so that it takes the same road.
-    for (; nextScripted < scripted.size() && scripted[nextScripted].at <= PlayTime(world) + 1e-6; ++nextScripted) {
-      SDL_Event pushed = ToSdlEvent(scripted[nextScripted]);
-      pushed.common.timestamp = SDL_GetTicks();
-      SDL_PushEvent(&pushed);
-    }
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        world.Quit();  // raises the pause first: the diner is saved as on a phone
-      } else if (e.type == SDL_WINDOWEVENT) {
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            input->ReleaseEverything();
-            world.SetFocus(false);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            world.SetFocus(true);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            minimised = true;
-            input->ReleaseEverything();
-            world.SetPaused(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_SHOWN:
-            if (minimised) {
-              minimised = false;
-              world.SetPaused(false);
-            }
-            break;
-          case SDL_WINDOWEVENT_CLOSE:
-            world.Quit();
-            break;
-          default:
-            break;
-        }
-      } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (!e.key.repeat) window->SetFullscreen(!window->fullscreen());
-      } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3) {
-        if (!e.key.repeat) frameCounter = !frameCounter;
-      } else {
-        input->Handle(e);
-      }
-    }
-    if (world.quitRequested()) break;
-    if (minimised && !measuring) {  // like a phone app in the background: nothing runs
+  while (!world_.quitRequested()) {
+    FrameMoments at;
+    at.start = Clock::now();
+    PushScriptedEvents();
+    HandleEvents();
+    if (world_.quitRequested()) break;
+    if (minimised_ && !measuring_) {  // like a phone app in the background: nothing runs
       SDL_WaitEventTimeout(nullptr, 100);
       last = Clock::now();
       continue;
     }
 
     // Screenshots and benchmarks step a fixed 1/60 s, so that they show the same moment anywhere.
-    const double elapsed = Seconds(frameStart - last);
-    last = frameStart;
-    const float step = measuring ? 1.0f / 60.0f : static_cast<float>(std::clamp(elapsed, 0.0, 0.25));
-    const glm::ivec2 pixels = window->drawableSize();
-    input->SetScreen(glm::vec2(pixels), glm::vec2(window->windowSize()));
-    input->BeforeFrame(step);
-    PressNext(world, glm::vec2(pixels), pending, lastPress);
-    world.Step(step);
-    if (world.quitRequested()) break;
-    const auto simulated = Clock::now();
+    const double elapsed = Seconds(at.start - last);
+    last = at.start;
+    const float step = measuring_ ? 1.0f / 60.0f : static_cast<float>(std::clamp(elapsed, 0.0, 0.25));
+    const glm::ivec2 pixels = d_.window->drawableSize();
+    input_.SetScreen(glm::vec2(pixels), glm::vec2(d_.window->windowSize()));
+    input_.BeforeFrame(step);
+    PressNext(world_, glm::vec2(pixels), pending_, lastPress_);
+    world_.Step(step);
+    if (world_.quitRequested()) break;
+    at.simulated = Clock::now();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer->Render(world, pixels, sprites.get());
+    d_.renderer->Render(world_, pixels, d_.sprites.get());
     // Measured frames finish each part before the next, so that the time of each is its own.
-    if (options.benchmarkFrames > 0) glFinish();
-    const auto sceneDrawn = Clock::now();
-    UiOverlay overlay = input->overlay();
-    if (frameCounter && !recent.empty()) {
-      double sum = 0.0;
-      for (double t : recent) sum += t;
-      const double mean = sum / static_cast<double>(recent.size());
-      char text[64];
-      std::snprintf(text, sizeof text, "%.0f fps  %.1f ms", mean > 0 ? 1.0 / mean : 0.0, mean * 1000.0);
-      overlay.cornerText = text;
-    }
-    ui->Begin();
-    ui->DrawWidgets(world, glm::vec2(pixels), sprites.get(), overlay);
-    ui->DrawLabels(renderer->labels());
-    ui->DrawOverlay(overlay, glm::vec2(pixels));
-    ui->End();
-    if (options.benchmarkFrames > 0) glFinish();
-    const auto widgetsDrawn = Clock::now();
+    if (benchmark_) glFinish();
+    at.sceneDrawn = Clock::now();
+    DrawWidgets(pixels);
+    if (benchmark_) glFinish();
+    at.widgetsDrawn = Clock::now();
 
-    ++frame;
-    if (!options.screenshot.empty() && PlayTime(world) + 1e-6 >= options.after) {
-      const Picture picture = ReadBackBuffer(pixels);
-      if (WritePng(options.screenshot, picture, error)) {
-        std::printf("screenshot %s: %dx%d after %.2f s of game time\n", options.screenshot.c_str(), picture.size.x, picture.size.y,
-                    PlayTime(world));
-      } else {
-        log::Error("screenshot: " + error);
-        exitCode = 1;
-      }
+    ++frame_;
+    if (!options_.screenshot.empty() && PlayTime(world_) + 1e-6 >= options_.after) {
+      WriteScreenshot(pixels);
       break;
     }
-    window->Swap();
+    d_.window->Swap();
     // A software driver may queue frames and make a later swap pay for them: each measured frame
     // waits for its own drawing to finish.
-    if (options.benchmarkFrames > 0) glFinish();
+    if (benchmark_) glFinish();
+    at.end = Clock::now();
+    if (EndFrame(at)) break;
+  }
+  return exitCode_;
+}
 
-    const auto frameEnd = Clock::now();
-    const double took = Seconds(frameEnd - frameStart);
-    recent.push_back(took);
-    if (recent.size() > 30) recent.pop_front();
-    if (options.benchmarkFrames > 0) {
-      // The frames before --benchmark-after (a menu, a play-through into service) do not count.
-      if (PlayTime(world) < options.benchmarkAfter) {
-        ++warmupUntil;
-      } else if (frame > warmupUntil) {
-        frameTimes.push_back(took);
-        parts[0].push_back(Seconds(simulated - frameStart));
-        parts[1].push_back(Seconds(sceneDrawn - simulated));
-        parts[2].push_back(Seconds(widgetsDrawn - sceneDrawn));
-        parts[3].push_back(Seconds(frameEnd - widgetsDrawn));
-      }
-      if (frame >= options.benchmarkFrames + warmupUntil) break;
+// Scripted input joins the queue as a device's would, so that it takes the same road.
+void FrameLoop::PushScriptedEvents() {
+  for (; nextScripted_ < scripted_.size() && scripted_[nextScripted_].at <= PlayTime(world_) + 1e-6; ++nextScripted_) {
+    SDL_Event pushed = ToSdlEvent(scripted_[nextScripted_]);
+    pushed.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&pushed);
+  }
+}
+
+void FrameLoop::HandleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      world_.Quit();  // raises the pause first: the diner is saved as on a phone
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(e.window);
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      if (!e.key.repeat) d_.window->SetFullscreen(!d_.window->fullscreen());
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+      if (!e.key.repeat) frameCounter_ = !frameCounter_;
     } else {
-      // The player's cap (30 or 60 frames per second) holds on any display; without display
-      // pacing (Xvfb, some drivers) the command line's cap holds too, instead of burning a core.
-      const bool thirty = game::GameOptions::StoredFrameRateCap() == 30;
-      double budget = window->vsync() ? 0.0 : cap;
-      if (thirty) budget = std::max(budget, 1.0 / 30.0);
-      const double remaining = budget - Seconds(Clock::now() - frameStart);
-      if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+      input_.Handle(e);
     }
   }
+}
 
-  if (options.benchmarkFrames > 0 && !frameTimes.empty()) {
-    const double median = Percentile(frameTimes, 0.5) * 1000.0;
-    const double p99 = Percentile(frameTimes, 0.99) * 1000.0;
-    double sum = 0.0;
-    for (double t : frameTimes) sum += t;
-    const auto stats = renderer->stats();
-    std::printf(
-        "benchmark: %zu frames at %dx%d (%d renderers, %d draw calls): median %.2f ms (%.2f of 16.7 ms), 99th percentile %.2f ms "
-        "(%.2f of 16.7 ms), %.1f frames/s\n",
-        frameTimes.size(), window->drawableSize().x, window->drawableSize().y, stats.renderers, stats.drawCalls, median, median / 16.7,
-        p99, p99 / 16.7, static_cast<double>(frameTimes.size()) / sum);
-    std::printf("benchmark: median parts: simulation %.2f ms, scene %.2f ms, widgets %.2f ms, swap %.2f ms\n",
-                Percentile(parts[0], 0.5) * 1000.0, Percentile(parts[1], 0.5) * 1000.0, Percentile(parts[2], 0.5) * 1000.0,
-                Percentile(parts[3], 0.5) * 1000.0);
+void FrameLoop::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_.ReleaseEverything();
+      world_.SetFocus(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      world_.SetFocus(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      input_.ReleaseEverything();
+      world_.SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (minimised_) {
+        minimised_ = false;
+        world_.SetPaused(false);
+      }
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      world_.Quit();
+      break;
+    default:
+      break;
   }
+}
 
-  world.Quit();  // whichever way the window ended, the pause goes first
+// The widgets, the billboards' labels and the touch overlay (with the frame counter) over the scene.
+void FrameLoop::DrawWidgets(glm::ivec2 pixels) {
+  platform::render::UiOverlay overlay = input_.overlay();
+  if (frameCounter_ && !recent_.empty()) {
+    double sum = 0.0;
+    for (double t : recent_) sum += t;
+    const double mean = sum / static_cast<double>(recent_.size());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms", mean > 0 ? 1.0 / mean : 0.0, mean * 1000.0);
+    overlay.cornerText = text;
+  }
+  d_.ui->Begin();
+  d_.ui->DrawWidgets(world_, glm::vec2(pixels), d_.sprites.get(), overlay);
+  d_.ui->DrawLabels(d_.renderer->labels());
+  d_.ui->DrawOverlay(overlay, glm::vec2(pixels));
+  d_.ui->End();
+}
+
+// The back buffer, before the swap, as a PNG.
+void FrameLoop::WriteScreenshot(glm::ivec2 pixels) {
+  using namespace platform::render;
+  std::string error;
+  const Picture picture = ReadBackBuffer(pixels);
+  if (WritePng(options_.screenshot, picture, error)) {
+    std::printf("screenshot %s: %dx%d after %.2f s of game time\n", options_.screenshot.c_str(), picture.size.x, picture.size.y,
+                PlayTime(world_));
+  } else {
+    platform::log::Error("screenshot: " + error);
+    exitCode_ = 1;
+  }
+}
+
+// The frame's time for the counter and the benchmark, or the wait that holds the frame rate cap.
+// True when the benchmark has all its frames.
+bool FrameLoop::EndFrame(const FrameMoments& at) {
+  const double took = Seconds(at.end - at.start);
+  recent_.push_back(took);
+  if (recent_.size() > 30) recent_.pop_front();
+  if (benchmark_) {
+    // The frames before --benchmark-after (a menu, a play-through into service) do not count.
+    if (PlayTime(world_) < options_.benchmarkAfter) {
+      ++warmupUntil_;
+    } else if (frame_ > warmupUntil_) {
+      frameTimes_.push_back(took);
+      parts_[0].push_back(Seconds(at.simulated - at.start));
+      parts_[1].push_back(Seconds(at.sceneDrawn - at.simulated));
+      parts_[2].push_back(Seconds(at.widgetsDrawn - at.sceneDrawn));
+      parts_[3].push_back(Seconds(at.end - at.widgetsDrawn));
+    }
+    return frame_ >= options_.benchmarkFrames + warmupUntil_;
+  }
+  // The player's cap (30 or 60 frames per second) holds on any display; without display
+  // pacing (Xvfb, some drivers) the command line's cap holds too, instead of burning a core.
+  const bool thirty = game::GameOptions::StoredFrameRateCap() == 30;
+  double budget = d_.window->vsync() ? 0.0 : cap_;
+  if (thirty) budget = std::max(budget, 1.0 / 30.0);
+  const double remaining = budget - Seconds(Clock::now() - at.start);
+  if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+  return false;
+}
+
+void FrameLoop::PrintBenchmark() const {
+  if (!benchmark_ || frameTimes_.empty()) return;
+  const double median = Percentile(frameTimes_, 0.5) * 1000.0;
+  const double p99 = Percentile(frameTimes_, 0.99) * 1000.0;
+  double sum = 0.0;
+  for (double t : frameTimes_) sum += t;
+  const auto stats = d_.renderer->stats();
+  std::printf(
+      "benchmark: %zu frames at %dx%d (%d renderers, %d draw calls): median %.2f ms (%.2f of 16.7 ms), 99th percentile %.2f ms "
+      "(%.2f of 16.7 ms), %.1f frames/s\n",
+      frameTimes_.size(), d_.window->drawableSize().x, d_.window->drawableSize().y, stats.renderers, stats.drawCalls, median,
+      median / 16.7, p99, p99 / 16.7, static_cast<double>(frameTimes_.size()) / sum);
+  std::printf("benchmark: median parts: simulation %.2f ms, scene %.2f ms, widgets %.2f ms, swap %.2f ms\n",
+              Percentile(parts_[0], 0.5) * 1000.0, Percentile(parts_[1], 0.5) * 1000.0, Percentile(parts_[2], 0.5) * 1000.0,
+              Percentile(parts_[3], 0.5) * 1000.0);
+}
+
+// ------------------------------------------------------------------------------------ shut-down
+
+// Whichever way the window ended, the pause goes first (the diner is saved); then everything in
+// the other order it was made, the sound back on the silent backend before the mixer closes.
+void ShutDown(platform::World& world, std::unique_ptr<platform::render::InputRouter>& input, platform::AudioSystem& audio,
+              Devices& d) {
+  world.Quit();
   input.reset();
-  audio.SetBackend(nullptr);  // back to the silent backend before the mixer closes
-  ui.reset();
-  sprites.reset();
-  renderer.reset();
-  window.reset();
+  audio.SetBackend(nullptr);
+  d.ui.reset();
+  d.sprites.reset();
+  d.renderer.reset();
+  d.window.reset();
   SDL_Quit();
+}
+
+}  // namespace
+
+int RunDesktop(platform::World& world, const DesktopOptions& options) {
+  std::vector<ScriptedEvent> scripted;
+  if (!LoadScriptedInput(options, scripted)) return 2;
+  Devices devices;
+  if (!OpenDevices(world, options, devices)) return kNoDesktop;
+  platform::AudioSystem& audio = StartSound(world);
+  if (!options.scene.empty() && !StartScene(world, options.scene)) {
+    audio.SetBackend(nullptr);
+    return 1;
+  }
+  auto input = std::make_unique<platform::render::InputRouter>(world);
+  FrameLoop loop(world, options, devices, *input, std::move(scripted));
+  const int exitCode = loop.Run();
+  loop.PrintBenchmark();
+  ShutDown(world, input, audio, devices);
   return exitCode;
 }
 

@@ -71,7 +71,7 @@ class Bot {
 
  private:
   game::RestaurantManager* Restaurant() const {
-    return game::GameController::instance ? game::GameController::instance->activeRestaurant.get() : nullptr;
+    return game::ActiveRestaurant();
   }
   int Cash() const { return game::PlayerData::instance ? game::PlayerData::instance->GetPlayerCash() : 0; }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <queue>
 
 #include "core/catalogue.h"
@@ -288,23 +289,35 @@ std::vector<glm::vec3> Driver::PathTo(const std::function<bool(Cell)>& isGoal, g
   if (!body) return {};
   const glm::vec3 feet = body->object()->position();
   Free(CellAt(feet));  // sets the map's floor height
-  // Start from the nearest free cell (the body may stand at the edge of one that is not).
+  const auto start = StartCell(feet);
+  if (!start) return {};
+  const std::vector<glm::vec3> cells = SearchCells(*start, isGoal, goalHint);
+  if (cells.empty()) return {};
+  return Straighten(feet, cells);
+}
+
+// The nearest free cell to the feet (the body may stand at the edge of one that is not).
+std::optional<Driver::Cell> Driver::StartCell(glm::vec3 feet) {
   Cell start = CellAt(feet);
-  if (!Free(start)) {
-    float best = std::numeric_limits<float>::max();
-    const Cell around = start;
-    for (int dz = -3; dz <= 3; ++dz)
-      for (int dx = -3; dx <= 3; ++dx) {
-        const Cell c{around.x + dx, around.z + dz};
-        const float d = glm::length(CellCentre(c) - CellCentre(around));
-        if (Free(c) && d < best) {
-          best = d;
-          start = c;
-        }
+  if (Free(start)) return start;
+  float best = std::numeric_limits<float>::max();
+  const Cell around = start;
+  for (int dz = -3; dz <= 3; ++dz)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const Cell c{around.x + dx, around.z + dz};
+      const float d = glm::length(CellCentre(c) - CellCentre(around));
+      if (Free(c) && d < best) {
+        best = d;
+        start = c;
       }
-    if (!Free(start)) return {};
-  }
-  // A* towards the hint; the goal test decides where to stop.
+    }
+  if (!Free(start)) return std::nullopt;
+  return start;
+}
+
+// A* towards the hint; the goal test decides where to stop. The centres of the cells from the
+// start to the goal, or none.
+std::vector<glm::vec3> Driver::SearchCells(Cell start, const std::function<bool(Cell)>& isGoal, glm::vec3 goalHint) {
   const auto index = [](Cell c) { return static_cast<std::size_t>(c.z * kCellsX + c.x); };
   std::vector<float> cost(static_cast<std::size_t>(kCellsX * kCellsZ), std::numeric_limits<float>::max());
   std::vector<int> from(cost.size(), -1);
@@ -339,12 +352,16 @@ std::vector<glm::vec3> Driver::PathTo(const std::function<bool(Cell)>& isGoal, g
         }
       }
   }
-  if (goal < 0) return {};
   std::vector<glm::vec3> cells;
+  if (goal < 0) return cells;
   for (int at = goal; at >= 0; at = from[static_cast<std::size_t>(at)])
     cells.push_back(CellCentre({at % kCellsX, at / kCellsX}));
   std::reverse(cells.begin(), cells.end());
-  // Straightened: from each corner, on to the farthest cell in clear line.
+  return cells;
+}
+
+// Straightened: from each corner, on to the farthest cell in clear line.
+std::vector<glm::vec3> Driver::Straighten(glm::vec3 feet, const std::vector<glm::vec3>& cells) {
   std::vector<glm::vec3> path;
   glm::vec3 at = feet;
   std::size_t i = 0;

@@ -113,6 +113,9 @@ class Driver {
   Cell CellAt(glm::vec3 p) const;
   bool InGrid(Cell c) const;
   std::vector<glm::vec3> PathTo(const std::function<bool(Cell)>& isGoal, glm::vec3 goalHint);
+  std::optional<Cell> StartCell(glm::vec3 feet);
+  std::vector<glm::vec3> SearchCells(Cell start, const std::function<bool(Cell)>& isGoal, glm::vec3 goalHint);
+  std::vector<glm::vec3> Straighten(glm::vec3 feet, const std::vector<glm::vec3>& cells);
   bool FollowPath(const std::vector<glm::vec3>& path, double maxSeconds);
   bool ClearLine(glm::vec3 a, glm::vec3 b);
 

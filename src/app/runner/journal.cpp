@@ -56,7 +56,7 @@ std::optional<Progress> CurrentProgress() {
   game::PlayerData* player = game::PlayerData::instance.get();
   game::GameManager* manager = game::GameManager::instance.get();
   game::RestaurantManager* restaurant =
-      game::GameController::instance ? game::GameController::instance->activeRestaurant.get() : nullptr;
+      game::ActiveRestaurant();
   if (!player || !player->isLoaded() || !manager || !restaurant || !restaurant->restaurantData.isSavedStateLoaded())
     return std::nullopt;
   const game::Restaurant& r = restaurant->restaurantData;

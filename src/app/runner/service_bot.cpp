@@ -162,7 +162,7 @@ class Waiter {
   // Buys what the stock lacks of an item, through the store.
   bool Stock(int itemId, int amount) {
     game::RestaurantManager* r =
-        game::GameController::instance ? game::GameController::instance->activeRestaurant.get() : nullptr;
+        game::ActiveRestaurant();
     if (!r) return d_.Fail("no restaurant");
     bool bought = false;
     while (r->GetGroceryItemValue(itemId) < amount) {

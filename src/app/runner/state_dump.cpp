@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "core/game_controller.h"
+#include "core/player_state.h"
 #include "persistence/player_data.h"
 #include "platform/harness/harness.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/atomic_file.h"
 #include "player/player_controller.h"
-#include "player/player_state.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "runner/service_state.h"
@@ -82,7 +82,7 @@ Json StateJson(platform::Harness& harness, const RunInfo& info) {
   s["instruction"] = TextOr(harness, "HUD/Instruction Line", true);
   s["hover"] = TextOr(harness, "HUD/Hover Label", true);
 
-  game::RestaurantManager* r = controller ? controller->activeRestaurant.get() : nullptr;
+  game::RestaurantManager* r = game::ActiveRestaurant();
   Json tasks = Json::array();
   Json current = nullptr;
   if (r && r->taskManager) {

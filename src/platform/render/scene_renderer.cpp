@@ -197,19 +197,6 @@ struct SpriteVertex {
   glm::vec4 color;
 };
 
-struct LitUniforms {
-  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient,
-      pointCount, pointPos, pointColor, pointRange, eye, mask, hasMask;
-};
-
-LitUniforms LitLocations(GLuint p) {
-  auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  return {at("uModel"),    at("uViewProj"),  at("uNormalMat"),   at("uMetric"),     at("uColor"),
-          at("uTexColor"), at("uTexKind"),   at("uTexScale"),    at("uEmission"),   at("uSmooth"),
-          at("uSunDir"),   at("uSunColor"),  at("uAmbient"),     at("uPointCount"), at("uPointPos"),
-          at("uPointColor"), at("uPointRange"), at("uEye"),      at("uMask"),       at("uHasMask")};
-}
-
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // What a slot with a missing material looks like: loud, so that an author sees it.
@@ -231,18 +218,6 @@ const Material& PlainMaterial() {
   }();
   return m;
 }
-
-struct Draw {
-  const Material* material;
-  GLuint vao;
-  std::uint32_t first, count;
-  glm::mat4 model;
-  glm::vec3 metric;
-  bool emission;
-  bool twoSided;
-  GLuint mask;
-  float depth;
-};
 
 }  // namespace
 
@@ -351,13 +326,82 @@ GLuint SceneRenderer::MaskFor(const PaintableTexture& paint) {
   return m.texture;
 }
 
+// ------------------------------------------------------------------------------------ a frame
+
+struct SceneRenderer::Frame {
+  glm::vec2 size{1.0f};  // the viewport, at least a pixel each way
+  float fov = 60.0f;
+  float nearPlane = 0.05f;
+  Color background;
+  glm::mat4 viewProj{1.0f};
+  glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};  // the camera's axes in the world
+};
+
+struct SceneRenderer::Lights {
+  struct Point {
+    glm::vec3 position, color;
+    float range, distance;
+  };
+  glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
+  glm::vec3 sunColor{0.0f};  // black without a sun
+  glm::vec3 ambient{0.0f};
+  std::vector<Point> points;  // the nearest to the camera, at most kMaxPointLights
+};
+
+struct SceneRenderer::LitUniforms {
+  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient,
+      pointCount, pointPos, pointColor, pointRange, eye, mask, hasMask;
+};
+
+struct SceneRenderer::Draw {
+  const Material* material;
+  GLuint vao;
+  std::uint32_t first, count;
+  glm::mat4 model;
+  glm::vec3 metric;
+  bool emission;
+  bool twoSided;
+  GLuint mask;
+  float depth;
+};
+
+struct SceneRenderer::DrawLists {
+  std::vector<Draw> opaque, blended;
+};
+
+struct SceneRenderer::SpriteBatch {
+  glm::vec3 right, up;  // the camera's, so that every quad faces it
+  GLint shapeLoc;
+  std::vector<SpriteVertex> quads;
+
+  void Add(glm::vec3 c, glm::vec2 half, glm::vec4 color) {
+    const glm::vec3 r = right * half.x, u = up * half.y;
+    const SpriteVertex v[4] = {{c - r - u, {0, 1}, color}, {c + r - u, {1, 1}, color}, {c + r + u, {1, 0}, color}, {c - r + u, {0, 0}, color}};
+    for (int i : {0, 1, 2, 0, 2, 3}) quads.push_back(v[i]);
+  }
+};
+
 void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache* sprites) {
   stats_ = {};
   labels_.clear();
-  const glm::vec2 size(std::max(1, viewport.x), std::max(1, viewport.y));
+  const Frame frame = SetUpView(world, viewport);
+  BeginFrame(frame, viewport);
+  const LitUniforms u = UseLitProgram(frame, CollectLights(world));
+  DrawLists draws = CollectDraws(world, frame);
+  DropUnseenMasks();
+  DrawOpaque(u, draws.opaque);
+  DrawBlended(u, draws.blended);
+  SpriteBatch batch = BeginSprites(frame);
+  DrawParticles(world, batch);
+  DrawBillboards(world, frame, sprites, batch);
+  EndFrame();
+}
 
-  // --- The camera. The scene counts +X right, +Y up, +Z forward; GL's eye looks down -Z, so the
-  // view mirrors Z, which also turns the triangles' winding (front faces are clockwise on screen).
+// The camera. The scene counts +X right, +Y up, +Z forward; GL's eye looks down -Z, so the view
+// mirrors Z, which also turns the triangles' winding (front faces are clockwise on screen).
+SceneRenderer::Frame SceneRenderer::SetUpView(const World& world, glm::ivec2 viewport) {
+  Frame f;
+  f.size = glm::vec2(std::max(1, viewport.x), std::max(1, viewport.y));
   const Camera* camera = nullptr;
   const SceneObject* eye = ViewObject(world, &camera);
   glm::mat4 cameraToWorld(1.0f);
@@ -368,21 +412,25 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
     reportedNoCamera_ = true;
     cameraToWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 1.6f, -5.0f));
   }
-  const float fov = camera ? std::clamp(camera->fieldOfView, 5.0f, 170.0f) : 60.0f;
-  const float nearPlane = camera ? std::max(camera->nearClipPlane, 1e-3f) : 0.05f;
-  const float farPlane = camera ? std::max(camera->farClipPlane, nearPlane * 2.0f) : 200.0f;
-  const Color background = camera ? camera->backgroundColor : Camera{}.backgroundColor;
+  f.fov = camera ? std::clamp(camera->fieldOfView, 5.0f, 170.0f) : 60.0f;
+  f.nearPlane = camera ? std::max(camera->nearClipPlane, 1e-3f) : 0.05f;
+  const float farPlane = camera ? std::max(camera->farClipPlane, f.nearPlane * 2.0f) : 200.0f;
+  f.background = camera ? camera->backgroundColor : Camera{}.backgroundColor;
   view_.hasCamera = eye != nullptr;
   view_.position = glm::vec3(cameraToWorld[3]);
   view_.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
-  view_.projection = glm::perspective(glm::radians(fov), size.x / size.y, nearPlane, farPlane);
-  const glm::mat4 viewProj = view_.projection * view_.view;
-  const glm::vec3 camRight = glm::vec3(cameraToWorld[0]);
-  const glm::vec3 camUp = glm::vec3(cameraToWorld[1]);
-  const glm::vec3 camForward = glm::vec3(cameraToWorld[2]);
+  view_.projection = glm::perspective(glm::radians(f.fov), f.size.x / f.size.y, f.nearPlane, farPlane);
+  f.viewProj = view_.projection * view_.view;
+  f.right = glm::vec3(cameraToWorld[0]);
+  f.up = glm::vec3(cameraToWorld[1]);
+  f.forward = glm::vec3(cameraToWorld[2]);
+  return f;
+}
 
+// The background, and the state the solid pass draws with.
+void SceneRenderer::BeginFrame(const Frame& frame, glm::ivec2 viewport) {
   glViewport(0, 0, viewport.x, viewport.y);
-  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClearColor(frame.background.r, frame.background.g, frame.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -392,15 +440,13 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+}
 
-  // --- Lights.
-  glm::vec3 sunDir(0.0f, -1.0f, 0.0f), sunColor(0.0f), ambient(0.0f);
+// The first directional light is the sun; ambient lights add up; the point lights nearest the
+// camera are kept. A scene without lights still shows its shapes.
+SceneRenderer::Lights SceneRenderer::CollectLights(const World& world) const {
+  Lights lights;
   bool haveSun = false, haveAmbient = false, anyLight = false;
-  struct Point {
-    glm::vec3 position, color;
-    float range, distance;
-  };
-  std::vector<Point> points;
   for (const Light* l : world.FindObjectsOfType<Light>()) {
     anyLight = true;
     const glm::vec3 c = Rgb(l->color) * std::max(0.0f, l->intensity);
@@ -408,108 +454,131 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
       case LightType::Directional:
         if (!haveSun) {
           haveSun = true;
-          sunDir = glm::normalize(l->object()->forward());
-          sunColor = c;
+          lights.sunDir = glm::normalize(l->object()->forward());
+          lights.sunColor = c;
         }
         break;
       case LightType::Ambient:
         haveAmbient = true;
-        ambient += c;
+        lights.ambient += c;
         break;
       case LightType::Point: {
         const glm::vec3 p = l->object()->position();
-        points.push_back({p, c, std::max(0.01f, l->range), glm::length(p - view_.position)});
+        lights.points.push_back({p, c, std::max(0.01f, l->range), glm::length(p - view_.position)});
         break;
       }
     }
   }
-  if (!anyLight) {  // a scene without lights still shows its shapes
-    haveSun = true;
-    sunDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
-    sunColor = glm::vec3(0.7f);
+  if (!anyLight) {
+    lights.sunDir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+    lights.sunColor = glm::vec3(0.7f);
   }
-  if (!haveAmbient) ambient = glm::vec3(anyLight ? 0.25f : 0.4f);
-  std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.distance < b.distance; });
+  if (!haveAmbient) lights.ambient = glm::vec3(anyLight ? 0.25f : 0.4f);
+  auto& points = lights.points;
+  std::sort(points.begin(), points.end(), [](const Lights::Point& a, const Lights::Point& b) { return a.distance < b.distance; });
   if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
+  return lights;
+}
 
+// The lit program with what is the same for every mesh of the frame: the camera and the lights.
+SceneRenderer::LitUniforms SceneRenderer::UseLitProgram(const Frame& frame, const Lights& lights) {
   glUseProgram(litProgram_);
-  const LitUniforms u = LitLocations(litProgram_);
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
-  glUniform3fv(u.sunColor, 1, glm::value_ptr(haveSun ? sunColor : glm::vec3(0.0f)));
-  glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+  auto at = [p = litProgram_](const char* name) { return glGetUniformLocation(p, name); };
+  const LitUniforms u{at("uModel"),      at("uViewProj"),   at("uNormalMat"), at("uMetric"),     at("uColor"),
+                      at("uTexColor"),   at("uTexKind"),    at("uTexScale"),  at("uEmission"),   at("uSmooth"),
+                      at("uSunDir"),     at("uSunColor"),   at("uAmbient"),   at("uPointCount"), at("uPointPos"),
+                      at("uPointColor"), at("uPointRange"), at("uEye"),       at("uMask"),       at("uHasMask")};
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+  glUniform3fv(u.sunDir, 1, glm::value_ptr(lights.sunDir));
+  glUniform3fv(u.sunColor, 1, glm::value_ptr(lights.sunColor));
+  glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
   glUniform3fv(u.eye, 1, glm::value_ptr(view_.position));
-  glUniform1i(u.pointCount, static_cast<GLint>(points.size()));
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  glUniform1i(u.pointCount, static_cast<GLint>(lights.points.size()));
+  for (std::size_t i = 0; i < lights.points.size(); ++i) {
     const GLint k = static_cast<GLint>(i);
-    glUniform3fv(u.pointPos + k, 1, glm::value_ptr(points[i].position));
-    glUniform3fv(u.pointColor + k, 1, glm::value_ptr(points[i].color));
-    glUniform1f(u.pointRange + k, points[i].range);
+    glUniform3fv(u.pointPos + k, 1, glm::value_ptr(lights.points[i].position));
+    glUniform3fv(u.pointColor + k, 1, glm::value_ptr(lights.points[i].color));
+    glUniform1f(u.pointRange + k, lights.points[i].range);
   }
   glUniform1i(u.mask, 0);
+  return u;
+}
 
-  // --- Mesh renderers.
-  std::vector<Draw> opaque, blended;
+// ------------------------------------------------------------------------------------ meshes
+
+// Every mesh renderer's draws, sorted into solid and see-through (a colour with alpha, or a stain
+// masked by its painted texture). The stains' masks are brought up to date on the way.
+SceneRenderer::DrawLists SceneRenderer::CollectDraws(const World& world, const Frame& frame) {
+  DrawLists out;
   for (auto& [k, m] : masks_) m.seen = false;
   for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-    const SceneObject* o = r->object();
     ++stats_.renderers;
-    glm::vec3 s = r->size;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(s[i]) < 1e-4f) s[i] = 1e-4f;
-    const GpuMesh* mesh = &box_;
-    switch (r->shape) {
-      case MeshShape::Box:
-      case MeshShape::Model:  // models are drawn as their bounding box until the game ships them
-        break;
-      case MeshShape::Sphere:
-        mesh = &sphere_;
-        break;
-      case MeshShape::Cylinder:
-        mesh = &cylinder_;
-        break;
-      case MeshShape::Capsule:
-        mesh = &Capsule(std::abs(s.y) / std::max(1e-4f, std::max(std::abs(s.x), std::abs(s.z))));
-        break;
-      case MeshShape::Quad:
-        mesh = &quad_;
-        break;
-    }
-    const glm::mat4 model = o->localToWorld() * glm::translate(glm::mat4(1.0f), r->center) * glm::scale(glm::mat4(1.0f), s);
-    const glm::vec3 metric = glm::abs(s * o->lossyScale());
-    GLuint mask = 0;
-    if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
-    const glm::vec4 center = model * glm::vec4(0, 0, 0, 1);
-    const float depth = glm::dot(glm::vec3(center) - view_.position, camForward);
-
-    auto slotMaterial = [&](int slot) -> const Material* {
-      if (r->materials.empty()) return &PlainMaterial();
-      if (slot >= static_cast<int>(r->materials.size())) slot = 0;
-      const Material* m = r->materials[static_cast<std::size_t>(slot)].get();
-      return m ? m : &MissingMaterial();
-    };
-    // Parts that share a material are drawn in one call when they are all of the mesh.
-    const int parts = static_cast<int>(mesh->parts.size());
-    bool same = true;
-    for (int p = 1; p < parts; ++p) same = same && slotMaterial(p) == slotMaterial(0) && r->IsKeywordEnabledFor(p, "_EMISSION") ==
-                                                                                         r->IsKeywordEnabledFor(0, "_EMISSION");
-    for (int p = 0; p < (same ? 1 : parts); ++p) {
-      const int slot = p < static_cast<int>(r->materials.size()) ? p : 0;
-      const Material* m = slotMaterial(p);
-      Draw d{m,
-             mesh->vao,
-             same ? 0u : mesh->parts[static_cast<std::size_t>(p)].first,
-             same ? static_cast<std::uint32_t>(mesh->count) : mesh->parts[static_cast<std::size_t>(p)].count,
-             model,
-             metric,
-             r->IsKeywordEnabledFor(slot, "_EMISSION"),
-             r->shape == MeshShape::Quad,
-             mask,
-             depth};
-      (m->color.a < 0.999f || mask ? blended : opaque).push_back(d);
-    }
+    AddDraws(*r, frame, out);
   }
-  for (auto it = masks_.begin(); it != masks_.end();) {  // stains that are gone
+  return out;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r, glm::vec3 s) {
+  switch (r.shape) {
+    case MeshShape::Box:
+    case MeshShape::Model:  // models are drawn as their bounding box until the game ships them
+      break;
+    case MeshShape::Sphere:
+      return sphere_;
+    case MeshShape::Cylinder:
+      return cylinder_;
+    case MeshShape::Capsule:
+      return Capsule(std::abs(s.y) / std::max(1e-4f, std::max(std::abs(s.x), std::abs(s.z))));
+    case MeshShape::Quad:
+      return quad_;
+  }
+  return box_;
+}
+
+void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawLists& out) {
+  const SceneObject* o = r.object();
+  glm::vec3 s = r.size;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(s[i]) < 1e-4f) s[i] = 1e-4f;
+  const GpuMesh* mesh = &MeshFor(r, s);
+  const glm::mat4 model = o->localToWorld() * glm::translate(glm::mat4(1.0f), r.center) * glm::scale(glm::mat4(1.0f), s);
+  const glm::vec3 metric = glm::abs(s * o->lossyScale());
+  GLuint mask = 0;
+  if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
+  const glm::vec4 center = model * glm::vec4(0, 0, 0, 1);
+  const float depth = glm::dot(glm::vec3(center) - view_.position, frame.forward);
+
+  auto slotMaterial = [&](int slot) -> const Material* {
+    if (r.materials.empty()) return &PlainMaterial();
+    if (slot >= static_cast<int>(r.materials.size())) slot = 0;
+    const Material* m = r.materials[static_cast<std::size_t>(slot)].get();
+    return m ? m : &MissingMaterial();
+  };
+  // Parts that share a material are drawn in one call when they are all of the mesh.
+  const int parts = static_cast<int>(mesh->parts.size());
+  bool same = true;
+  for (int p = 1; p < parts; ++p) same = same && slotMaterial(p) == slotMaterial(0) && r.IsKeywordEnabledFor(p, "_EMISSION") ==
+                                                                                       r.IsKeywordEnabledFor(0, "_EMISSION");
+  for (int p = 0; p < (same ? 1 : parts); ++p) {
+    const int slot = p < static_cast<int>(r.materials.size()) ? p : 0;
+    const Material* m = slotMaterial(p);
+    Draw d{m,
+           mesh->vao,
+           same ? 0u : mesh->parts[static_cast<std::size_t>(p)].first,
+           same ? static_cast<std::uint32_t>(mesh->count) : mesh->parts[static_cast<std::size_t>(p)].count,
+           model,
+           metric,
+           r.IsKeywordEnabledFor(slot, "_EMISSION"),
+           r.shape == MeshShape::Quad,
+           mask,
+           depth};
+    (m->color.a < 0.999f || mask ? out.blended : out.opaque).push_back(d);
+  }
+}
+
+// The masks of stains that are gone.
+void SceneRenderer::DropUnseenMasks() {
+  for (auto it = masks_.begin(); it != masks_.end();) {
     if (!it->second.seen) {
       glDeleteTextures(1, &it->second.texture);
       it = masks_.erase(it);
@@ -517,105 +586,124 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
       ++it;
     }
   }
+}
 
-  auto draw = [&](const Draw& d) {
-    const Material& m = *d.material;
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform3fv(u.metric, 1, glm::value_ptr(d.metric));
-    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(u.texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
-    glUniform1i(u.texKind, static_cast<GLint>(m.texture));
-    glUniform2f(u.texScale, m.textureScale.x, m.textureScale.y);
-    const glm::vec3 glow = d.emission ? Rgb(m.emission) : glm::vec3(0.0f);
-    glUniform3fv(u.emission, 1, glm::value_ptr(glow));
-    glUniform1f(u.smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
-    glUniform1i(u.hasMask, d.mask ? 1 : 0);
-    if (d.mask) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, d.mask);
-    }
-    if (d.twoSided) glDisable(GL_CULL_FACE);
-    glBindVertexArray(d.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
-    if (d.twoSided) glEnable(GL_CULL_FACE);
-    ++stats_.drawCalls;
-  };
-  // Nearest first: what is hidden behind them fails the depth test before its pattern is painted
-  // (a software rasteriser spends most of a frame on those patterns).
-  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-  for (const Draw& d : opaque) draw(d);
+void SceneRenderer::DrawMesh(const LitUniforms& u, const Draw& d) {
+  const Material& m = *d.material;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform3fv(u.metric, 1, glm::value_ptr(d.metric));
+  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(u.texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
+  glUniform1i(u.texKind, static_cast<GLint>(m.texture));
+  glUniform2f(u.texScale, m.textureScale.x, m.textureScale.y);
+  const glm::vec3 glow = d.emission ? Rgb(m.emission) : glm::vec3(0.0f);
+  glUniform3fv(u.emission, 1, glm::value_ptr(glow));
+  glUniform1f(u.smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
+  glUniform1i(u.hasMask, d.mask ? 1 : 0);
+  if (d.mask) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.mask);
+  }
+  if (d.twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(d.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+  if (d.twoSided) glEnable(GL_CULL_FACE);
+  ++stats_.drawCalls;
+}
 
-  // See-through surfaces after the solid ones, farthest first, without hiding each other.
-  std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+// Nearest first: what is hidden behind them fails the depth test before its pattern is painted
+// (a software rasteriser spends most of a frame on those patterns).
+void SceneRenderer::DrawOpaque(const LitUniforms& u, std::vector<Draw>& draws) {
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+  for (const Draw& d : draws) DrawMesh(u, d);
+}
+
+// See-through surfaces after the solid ones, farthest first, without hiding each other. The
+// blending and the read-only depth stay on for the sprites after them.
+void SceneRenderer::DrawBlended(const LitUniforms& u, std::vector<Draw>& draws) {
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   // Stains lie on walls: pulled towards the camera in depth so they do not flicker into them.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  for (const Draw& d : blended) draw(d);
+  for (const Draw& d : draws) DrawMesh(u, d);
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-  // --- Particles and billboards: camera-facing quads.
-  std::vector<SpriteVertex> quads;
-  auto quad = [&](glm::vec3 c, glm::vec2 half, glm::vec4 color) {
-    const glm::vec3 r = camRight * half.x, up = camUp * half.y;
-    const SpriteVertex v[4] = {{c - r - up, {0, 1}, color}, {c + r - up, {1, 1}, color}, {c + r + up, {1, 0}, color}, {c - r + up, {0, 0}, color}};
-    for (int i : {0, 1, 2, 0, 2, 3}) quads.push_back(v[i]);
-  };
+// ------------------------------------------------------------------------------------ sprites
+
+// Particles and billboards: camera-facing quads, drawn with the sprite program, both sides.
+SceneRenderer::SpriteBatch SceneRenderer::BeginSprites(const Frame& frame) {
   glUseProgram(spriteProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
   glUniform1i(glGetUniformLocation(spriteProgram_, "uTex"), 0);
-  const GLint shapeLoc = glGetUniformLocation(spriteProgram_, "uShape");
+  SpriteBatch batch{frame.right, frame.up, glGetUniformLocation(spriteProgram_, "uShape"), {}};
   glDisable(GL_CULL_FACE);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-  auto flush = [&](int shape, GLuint texture) {
-    if (quads.empty()) return;
-    glUniform1i(shapeLoc, shape);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
-    ++stats_.drawCalls;
-    quads.clear();
-  };
+  return batch;
+}
+
+void SceneRenderer::FlushSprites(SpriteBatch& batch, int shape, GLuint texture) {
+  auto& quads = batch.quads;
+  if (quads.empty()) return;
+  glUniform1i(batch.shapeLoc, shape);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+  ++stats_.drawCalls;
+  quads.clear();
+}
+
+// Every particle as a soft round dot, in one call; it fades as it ages.
+void SceneRenderer::DrawParticles(const World& world, SpriteBatch& batch) {
   for (const ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     const float half = std::max(0.001f, ps->startSize) * 0.5f;
     for (const Particle& p : ps->particles()) {
       const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-      quad(p.position, glm::vec2(half), glm::vec4(Rgb(ps->startColor), ps->startColor.a * (0.35f + 0.65f * life)));
+      batch.Add(p.position, glm::vec2(half), glm::vec4(Rgb(ps->startColor), ps->startColor.a * (0.35f + 0.65f * life)));
       ++stats_.particles;
     }
   }
-  flush(1, 0);
+  FlushSprites(batch, 1, 0);
+}
 
+// Each billboard in front of the camera: its rounded panel, then its sprite on it; a text without
+// a sprite becomes a label for the widget layer.
+void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, SpriteCache* sprites, SpriteBatch& batch) {
   for (const Billboard* b : world.FindObjectsOfType<Billboard>()) {
     const glm::vec3 c = b->object()->position() + b->offset;
-    const float depth = glm::dot(c - view_.position, camForward);
-    if (depth <= nearPlane) continue;
+    const float depth = glm::dot(c - view_.position, frame.forward);
+    if (depth <= frame.nearPlane) continue;
     const glm::vec2 half = glm::max(b->size, glm::vec2(0.01f)) * 0.5f;
-    quad(c, half * 1.15f, b->color.vec());
-    flush(2, 0);
+    batch.Add(c, half * 1.15f, b->color.vec());
+    FlushSprites(batch, 2, 0);
     const SpriteCache::Sprite* sprite = sprites ? sprites->Find(b->sprite) : nullptr;
-    const glm::vec3 front = c - camForward * 0.01f;  // just before its panel
+    const glm::vec3 front = c - frame.forward * 0.01f;  // just before its panel
     if (sprite) {
-      quad(front, half * 0.85f, glm::vec4(1.0f));
-      flush(0, sprite->texture);
+      batch.Add(front, half * 0.85f, glm::vec4(1.0f));
+      FlushSprites(batch, 0, sprite->texture);
     }
     if (!b->text.empty() && !sprite) {
-      const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+      const glm::vec4 clip = frame.viewProj * glm::vec4(c, 1.0f);
       if (clip.w > 0.0f) {
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-        const float pixelsPerMetre = size.y / (2.0f * depth * std::tan(glm::radians(fov) * 0.5f));
-        labels_.push_back({b->text, {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y}, half.y * 0.7f * pixelsPerMetre});
+        const float pixelsPerMetre = frame.size.y / (2.0f * depth * std::tan(glm::radians(frame.fov) * 0.5f));
+        labels_.push_back(
+            {b->text, {(ndc.x * 0.5f + 0.5f) * frame.size.x, (0.5f - ndc.y * 0.5f) * frame.size.y}, half.y * 0.7f * pixelsPerMetre});
       }
     }
   }
+}
 
+// The state the widget layer expects after the scene.
+void SceneRenderer::EndFrame() {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

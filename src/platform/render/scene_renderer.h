@@ -13,6 +13,7 @@
 
 namespace platform {
 class World;
+class MeshRenderer;
 class PaintableTexture;
 }  // namespace platform
 
@@ -76,7 +77,31 @@ class SceneRenderer {
   };
   GpuMesh Upload(const MeshData& data);
   const GpuMesh& Capsule(float aspect);
+  const GpuMesh& MeshFor(const MeshRenderer& r, glm::vec3 size);
   GLuint MaskFor(const PaintableTexture& paint);
+
+  // The passes of a frame, in the order Render runs them. The types are the cpp's own.
+  struct Frame;        // the camera's view of this frame, which every pass draws with
+  struct Lights;       // the sun, the ambient light and the nearest point lights
+  struct LitUniforms;  // where the lit program's uniforms are
+  struct Draw;         // one draw call of a mesh renderer's material slot
+  struct DrawLists;    // the solid draws and the see-through ones
+  struct SpriteBatch;  // camera-facing quads waiting for one draw call
+  Frame SetUpView(const World& world, glm::ivec2 viewport);
+  void BeginFrame(const Frame& frame, glm::ivec2 viewport);
+  Lights CollectLights(const World& world) const;
+  LitUniforms UseLitProgram(const Frame& frame, const Lights& lights);
+  DrawLists CollectDraws(const World& world, const Frame& frame);
+  void AddDraws(const MeshRenderer& r, const Frame& frame, DrawLists& out);
+  void DropUnseenMasks();
+  void DrawMesh(const LitUniforms& u, const Draw& d);
+  void DrawOpaque(const LitUniforms& u, std::vector<Draw>& draws);
+  void DrawBlended(const LitUniforms& u, std::vector<Draw>& draws);
+  SpriteBatch BeginSprites(const Frame& frame);
+  void FlushSprites(SpriteBatch& batch, int shape, GLuint texture);
+  void DrawParticles(const World& world, SpriteBatch& batch);
+  void DrawBillboards(const World& world, const Frame& frame, SpriteCache* sprites, SpriteBatch& batch);
+  void EndFrame();
 
   GLuint litProgram_ = 0;
   GLuint spriteProgram_ = 0;

@@ -1,15 +1,11 @@
-#include "store/kitchen_inventory.h"
+#include "core/kitchen_inventory.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/catalogue.h"
-#include "core/game_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "renovation/restaurant_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -44,35 +40,6 @@ const platform::SceneObject* GroceryShelfItem::TemplateFor(int itemId) const {
   if (itemId < 0 || itemId >= static_cast<int>(groceryShelfItem.size())) return nullptr;
   const platform::TemplateRef& ref = groceryShelfItem[static_cast<std::size_t>(itemId)];
   return ref ? ref.get() : nullptr;
-}
-
-platform::SceneObject* TakeGroceryFromShelf(int itemId, const platform::SceneObject& shelfObject) {
-  RestaurantManager* restaurant = GameController::instance ? GameController::instance->activeRestaurant.get() : nullptr;
-  UIController* ui = UIController::instance.get();
-  if (!restaurant) return nullptr;
-  const auto& props = restaurant->restaurantData.restaurantProps;
-  if (!props || !props->groceryItems.ContainsKey(itemId)) {
-    if (ui) {
-      ui->StoreCategorySelected(CategoryName::Grocery);
-      ui->ShowRestaurantStorePanel();
-    }
-    return nullptr;
-  }
-  if (!restaurant->restaurantData.allKitchenEquipmentsPlaced) {
-    if (ui) ui->DisplayInstructions(kKitchenNotReadyInstruction);
-    return nullptr;
-  }
-  const GroceryShelfItem* shelf = GroceryShelfItem::instnace.get();
-  const platform::SceneObject* prefab = shelf ? shelf->TemplateFor(itemId) : nullptr;
-  if (!prefab) {
-    // Taking nothing uses up nothing.
-    platform::log::Warn("no ingredient template for grocery " + std::to_string(itemId) + " (GroceryShelfItem.groceryShelfItem)");
-    return nullptr;
-  }
-  platform::SceneObject* fresh = shelfObject.world().Instantiate(prefab, shelfObject.position(), shelfObject.rotation());
-  if (!fresh) return nullptr;
-  restaurant->ReduceGroceryItemValue(itemId, 1);
-  return fresh;
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "ui/sound_controller.h"
+#include "core/sound_controller.h"
 
 #include <algorithm>
 
