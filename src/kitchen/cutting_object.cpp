@@ -6,8 +6,10 @@
 #include "core/game_controller.h"
 #include "core/kitchen_inventory.h"
 #include "core/sound_controller.h"
+#include "kitchen/machines.h"
 #include "kitchen/stove.h"
 #include "platform/animation/animator.h"
+#include "platform/log/log.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
@@ -155,6 +157,45 @@ platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemI
     return nullptr;
   }
   return TakeGroceryFromShelf(itemId, *shelf.object());
+}
+
+platform::SceneObject* CutInto(CuttingObject& item, const glm::vec3& position, const glm::vec3& euler, float scale,
+                               bool leaveWorkList) {
+  platform::SceneObject* cut = nullptr;
+  if (item.cutableObject) {
+    cut = item.world().Instantiate(item.cutableObject.get());
+  } else {
+    platform::log::Warn(item.object()->name() + ": no cut form (CuttingObject.cutableObject)");
+  }
+  if (cut) {
+    cut->SetPosition(position);
+    cut->SetEulerAngles(euler);
+    cut->SetLocalScale(glm::vec3(scale));
+  }
+  if (!leaveWorkList && Machines::instance) Machines::instance->RemoveFromWorkList(item.object());
+  platform::Destroy(item.object());
+  return cut;
+}
+
+InteractableObjects* HeldFor(const Indicator& slot) {
+  const GameController* controller = GameController::instance.get();
+  platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
+  auto* item = held ? held->GetComponent<InteractableObjects>() : nullptr;
+  if (!item) return nullptr;
+  const int target = item->currentIndicator;
+  if (target < 0 || target >= static_cast<int>(item->indicator.size())) return nullptr;
+  return item->indicator[static_cast<std::size_t>(target)].get() == slot.object() ? item : nullptr;
+}
+
+void LayDown(InteractableObjects& item) {
+  item.PlaceItem();
+  if (item.object()->destroyPending())
+    if (GameController* controller = GameController::instance.get()) controller->CanPickItem(true);
+}
+
+void FreeSlot(Indicator& slot) {
+  slot.isOccupied = false;
+  slot.placedItem.reset();
 }
 
 }  // namespace game::kitchen

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "platform/audio/audio_source.h"
 #include "platform/scene/object.h"
@@ -70,6 +73,37 @@ void SetIndicatorList(InteractableObjects& item, std::span<const platform::Objec
 // slot list, one unit used up. Returns the new item (not yet picked up), or none.
 platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemId, std::string_view missingEquipment,
                                      bool needsStove);
+
+// What a touch on a shelf display does: takes one unit off the shelf (above) and picks it up at
+// once. The fresh item, turned to `localEuler` if given, gets the display's slot list and is
+// touched in its turn. Returns the fresh item, or none.
+template <class Item>
+platform::SceneObject* PickFromShelf(const Item& shelf, std::string_view missingEquipment, bool needsStove,
+                                     std::optional<glm::vec3> localEuler = std::nullopt) {
+  platform::SceneObject* fresh = TakeFromShelf(shelf, shelf.ItemId, missingEquipment, needsStove);
+  if (!fresh) return nullptr;
+  if (localEuler) fresh->SetLocalEulerAngles(*localEuler);
+  if (auto* item = fresh->GetComponent<Item>()) {
+    item->SetIndicator(shelf.indicator);
+    item->OnIntract();
+  }
+  return fresh;
+}
+
+// Replaces a queued item by its cut form at a fixed pose next to the board, and takes it off the
+// cutting machine's work list unless `leaveWorkList`. Returns the cut form.
+platform::SceneObject* CutInto(CuttingObject& item, const glm::vec3& position, const glm::vec3& euler, float scale,
+                               bool leaveWorkList);
+
+// The kitchen's slots take only the item whose target they are (the slot it was shown when it was
+// picked up); laying the item on one starts the station's effect.
+// The held item, if this slot is its target; none otherwise (nothing held, or another kind).
+InteractableObjects* HeldFor(const Indicator& slot);
+// Puts the held item down on its target. An item that the slot has just used up (destroyed)
+// never finishes its glide, so the hands are opened again here.
+void LayDown(InteractableObjects& item);
+// The slot frees itself at once: it never stays occupied.
+void FreeSlot(Indicator& slot);
 
 }  // namespace kitchen
 }  // namespace game

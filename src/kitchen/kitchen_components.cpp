@@ -1,16 +1,42 @@
 #include "kitchen/kitchen_components.h"
 
-#include "kitchen/cutting_board.h"
-#include "kitchen/fries_line.h"
+#include "kitchen/basket.h"
+#include "kitchen/basket_indicator.h"
+#include "kitchen/beef.h"
+#include "kitchen/beef_indicator.h"
+#include "kitchen/bowl.h"
+#include "kitchen/bowl_indicator.h"
+#include "kitchen/bun_indicator.h"
+#include "kitchen/burger.h"
+#include "kitchen/burger_recipe.h"
+#include "kitchen/cheese.h"
+#include "kitchen/cheese_indicator.h"
+#include "kitchen/cutting_object.h"
+#include "kitchen/fries.h"
+#include "kitchen/fries_indicator.h"
+#include "kitchen/fries_recipe.h"
+#include "kitchen/fryer.h"
+#include "kitchen/knife.h"
+#include "kitchen/knife_indicator.h"
+#include "kitchen/machines.h"
+#include "kitchen/onion.h"
+#include "kitchen/onion_indicator.h"
+#include "kitchen/peeler.h"
+#include "kitchen/peeler_indicator.h"
 #include "kitchen/plate.h"
-#include "kitchen/recipes.h"
-#include "kitchen/station_slots.h"
+#include "kitchen/plate_indicator.h"
+#include "kitchen/potato.h"
+#include "kitchen/potato_indicator.h"
 #include "kitchen/stove.h"
+#include "kitchen/tomato.h"
+#include "kitchen/tomatoindicator.h"
 #include "platform/scene/registry.h"
 
 namespace game {
+namespace {
 
-void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
+// The names that scene files and saves use for the kitchen's states.
+void RegisterKitchenEnums() {
   platform::RegisterEnumNames<StoveState>({{"StoveON", StoveState::StoveON}, {"StoveOFF", StoveState::StoveOFF}});
   platform::RegisterEnumNames<FryerState>({{"FryerON", FryerState::FryerON}, {"FryerOFF", FryerState::FryerOFF}});
   platform::RegisterEnumNames<BowlState>({{"Empty", BowlState::Empty}, {"FilledWithFries", BowlState::FilledWithFries}});
@@ -20,7 +46,10 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
                                                  {"ChopedOnion", BurgerPlateState::ChopedOnion},
                                                  {"ChopedTomato", BurgerPlateState::ChopedTomato},
                                                  {"CheeseSlice", BurgerPlateState::CheeseSlice}});
+}
 
+// The two recipes hold the lines' scene references and progress.
+void RegisterRecipes(platform::ComponentRegistry& registry) {
   registry.Register<BurgerRecipe>("BurgerRecipe")
       .Field("onion", &BurgerRecipe::onion)
       .Field("tomato", &BurgerRecipe::tomato)
@@ -54,8 +83,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("servingPlate", &FriesRecipe::servingPlate)
       .Field("peeledPtatoMaterial", &FriesRecipe::peeledPtatoMaterial)
       .Field("potatoIndicatorOnCuttingBoard", &FriesRecipe::potatoIndicatorOnCuttingBoard);
+}
 
-  // Food items.
+void RegisterFoodItems(platform::ComponentRegistry& registry) {
   registry.Register<CuttingObject>("CuttingObject")
       .Inherits<InteractableObjects>()
       .Field("cutableObject", &CuttingObject::cutableObject)
@@ -93,8 +123,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("isShelfItem", &Potato::isShelfItem)
       .Field("potatoCutIntoFries", &Potato::potatoCutIntoFries);
   registry.Register<Fries>("Fries").Inherits<CuttingObject>();
+}
 
-  // Stations and tools.
+void RegisterStationsAndTools(platform::ComponentRegistry& registry) {
   registry.Register<Stove>("Stove")
       .Inherits<InteractableObjects>()
       .Field("cookingTime", &Stove::cookingTime)
@@ -129,8 +160,9 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Field("deliverdOrderID", &Plate::deliverdOrderID)
       .Field("readyDish", &Plate::readyDish)
       .Method("WaitForScaleSet", &Plate::WaitForScaleSet);
+}
 
-  // Slots.
+void RegisterSlots(platform::ComponentRegistry& registry) {
   registry.Register<BeefIndicator>("BeefIndicator").Inherits<Indicator>();
   registry.Register<BunIndicator>("BunIndicator").Inherits<Indicator>();
   registry.Register<CheeseIndicator>("CheeseIndicator").Inherits<Indicator>();
@@ -148,6 +180,18 @@ void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
       .Inherits<Indicator>()
       .Field("isPlaceOnTrayIndicator", &Plate_Indicator::isPlaceOnTrayIndicator)
       .Method("Wait", &Plate_Indicator::Wait);
+}
+
+}  // namespace
+
+// A type takes its base's fields when it is registered, so a base comes before the types built on
+// it (CuttingObject before the food items). The steps keep the order the registry has always seen.
+void RegisterKitchenComponents(platform::ComponentRegistry& registry) {
+  RegisterKitchenEnums();
+  RegisterRecipes(registry);
+  RegisterFoodItems(registry);
+  RegisterStationsAndTools(registry);
+  RegisterSlots(registry);
 }
 
 }  // namespace game

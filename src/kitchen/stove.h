@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "kitchen/cutting_object.h"
 #include "platform/audio/audio_source.h"
 #include "platform/looks/material.h"
 #include "platform/scene/object.h"
@@ -36,60 +32,6 @@ class Stove : public InteractableObjects {
   void StartBurgerWarm();
   platform::Routine CookingBeef();
   platform::Routine WarmBurgerBun();
-
- private:
-  bool firstEnabled_ = false;
-};
-
-// The patty, raw or cooked (a template flag).
-class Beef : public CuttingObject {
- public:
-  bool isCookedbeef = false;  // template flag
-  int ItemId = 5;
-  bool isShelfItem = false;  // authored
-
-  void OnEnable() override;
-  void OnIntract() override;
-  void SetIndicator(std::span<const platform::ObjectRef<platform::SceneObject>> slots);
-  void ResetUnCookedBeefIndicator();
-
- private:
-  bool firstEnabled_ = false;
-};
-
-// The bun in its three forms: whole, cut into halves, warm halves.
-class Burger : public CuttingObject {
- public:
-  bool isBurgerBunWarm = false;
-  int ItemId = 1;
-  bool isShelfItem = false;  // authored
-  bool placeOnStove = false;
-  bool isBurgerIntoPieces = false;  // template flag
-  glm::vec3 warmBrugerPosition{0.0f};
-  glm::quat warmBurgerRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-  void OnEnable() override;
-  void OnIntract() override;
-  void OnCuttingObject() override;
-  void SetIndicator(std::span<const platform::ObjectRef<platform::SceneObject>> slots);
-  void ResetIndicatorCuttingBoard();
-  void ResetStoveIndicator();
-  void ResetPosition();
-
- private:
-  bool firstEnabled_ = false;
-};
-
-// A cheese slice, straight from the shelf onto the burger.
-class Cheese : public InteractableObjects {
- public:
-  bool isCookedbeef = false;  // authored: take the plate's cheese slot as first slot when enabled
-  int ItemId = 6;
-  bool isShelfItem = false;  // authored
-
-  void OnEnable() override;
-  void OnIntract() override;
-  void SetIndicator(std::span<const platform::ObjectRef<platform::SceneObject>> slots);
 
  private:
   bool firstEnabled_ = false;

@@ -3,6 +3,14 @@
 
 #include <vector>
 
+#include "kitchen/beef.h"
+#include "kitchen/burger.h"
+#include "kitchen/item_ids.h"
+#include "kitchen/machines.h"
+#include "kitchen/onion.h"
+#include "kitchen/plate.h"
+#include "kitchen/stove.h"
+#include "kitchen/tomato.h"
 #include "kitchen_fixture.h"
 #include "platform/scene/world.h"
 

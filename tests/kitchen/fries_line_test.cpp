@@ -3,6 +3,13 @@
 
 #include <string>
 
+#include "kitchen/basket.h"
+#include "kitchen/bowl.h"
+#include "kitchen/fries.h"
+#include "kitchen/fryer.h"
+#include "kitchen/item_ids.h"
+#include "kitchen/machines.h"
+#include "kitchen/peeler.h"
 #include "kitchen_fixture.h"
 #include "platform/scene/world.h"
 

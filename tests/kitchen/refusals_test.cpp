@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "kitchen/burger.h"
+#include "kitchen/burger_recipe.h"
+#include "kitchen/item_ids.h"
+#include "kitchen/plate.h"
 #include "kitchen_fixture.h"
 #include "platform/scene/world.h"
 #include "store/ui_controller_store.h"

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "customers/tray.h"
+#include "kitchen/plate.h"
+#include "kitchen/plate_indicator.h"
 #include "kitchen_fixture.h"
 
 namespace kitchentest {

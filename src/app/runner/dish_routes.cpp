@@ -5,10 +5,15 @@
 
 #include "core/dishes.h"
 #include "core/game_controller.h"
-#include "kitchen/cutting_board.h"
-#include "kitchen/fries_line.h"
+#include "kitchen/basket.h"
+#include "kitchen/burger.h"
+#include "kitchen/fries.h"
+#include "kitchen/fries_recipe.h"
+#include "kitchen/fryer.h"
+#include "kitchen/item_ids.h"
+#include "kitchen/machines.h"
+#include "kitchen/peeler.h"
 #include "kitchen/plate.h"
-#include "kitchen/recipes.h"
 #include "kitchen/stove.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
@@ -18,8 +23,7 @@
 namespace runner {
 namespace {
 
-// Kitchen item ids of the grocery stock.
-constexpr int kBun = 1, kPotato = 2, kOnion = 3, kTomato = 4, kPatty = 5, kCheese = 6;
+using game::kBunId, game::kCheeseId, game::kOnionId, game::kPattyId, game::kPotatoId, game::kTomatoId;
 
 const std::string kShelf = "Restaurant/Kitchen/Grocery Shelf/";
 const std::string kBoard = "Restaurant/Kitchen/Cutting Board Place/Cutting Board";
@@ -124,11 +128,11 @@ std::vector<DishRoute> MakeRoutes() {
   std::vector<DishRoute> routes;
   routes.push_back({ItemCategory::burger,
                     {
-                        Stock(kPatty),
-                        Stock(kBun),
-                        Stock(kOnion),
-                        Stock(kTomato),
-                        Stock(kCheese),
+                        Stock(kPattyId),
+                        Stock(kBunId),
+                        Stock(kOnionId),
+                        Stock(kTomatoId),
+                        Stock(kCheeseId),
                         Use(StoveObject,
                             [](Driver&) {
                               const game::Stove* stove = game::Stove::instance.get();
@@ -162,7 +166,7 @@ std::vector<DishRoute> MakeRoutes() {
   routes.push_back(
       {ItemCategory::fries,
        {
-           Stock(kPotato),
+           Stock(kPotatoId),
            Carry(kShelf + "Potato Shelf", kBoard + "/Potato Slot"),
            Carry("Peeler", kBoard + "/Peeler Slot"),
            // Peeled when the peeler has gone back to its place.

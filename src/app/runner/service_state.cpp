@@ -7,7 +7,7 @@
 #include "core/game_manager.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"
-#include "kitchen/fries_line.h"
+#include "kitchen/fryer.h"
 #include "kitchen/plate.h"
 #include "kitchen/stove.h"
 #include "platform/scene/scene_object.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/looks/material.h"
@@ -10,15 +11,8 @@
 
 namespace game {
 
-// The kitchen's item ids. They also key the grocery stock and the shelf templates.
-inline constexpr int kBunId = 1;
-inline constexpr int kPotatoId = 2;
-inline constexpr int kOnionId = 3;
-inline constexpr int kTomatoId = 4;
-inline constexpr int kPattyId = 5;
-inline constexpr int kCheeseId = 6;
-
 class Plate;
+enum class BurgerPlateState : std::int32_t;  // kitchen/plate.h
 
 // The burger line's scene references and progress. The five plate slots are re-pointed to the
 // slots of whichever burger plate lies on the worktop slot.
@@ -65,22 +59,12 @@ class BurgerRecipe : public platform::Component {
   platform::Routine AssembleBurger(platform::ObjectRef<platform::SceneObject> plate);
 };
 
-// The fries line's scene references and progress; the stations do the work.
-class FriesRecipe : public platform::Component {
- public:
-  static inline platform::ObjectRef<FriesRecipe> friesRecipe;
-
-  bool isBowlPlaced = false;
-  platform::ObjectRef<platform::SceneObject> bowl;
-  platform::ObjectRef<platform::SceneObject> plate;
-  platform::ObjectRef<platform::SceneObject> ptato;
-  platform::ObjectRef<platform::SceneObject> friesIndicator;
-  platform::ObjectRef<platform::SceneObject> fryerBasket;
-  platform::ObjectRef<platform::SceneObject> servingPlate;
-  platform::MaterialRef peeledPtatoMaterial;
-  platform::ObjectRef<platform::SceneObject> potatoIndicatorOnCuttingBoard;
-
-  void Awake() override;
-};
+namespace kitchen {
+// The burger plate being filled has `state` as its last layer (false with no plate there).
+bool BurgerPlateHolds(BurgerPlateState state);
+// Shows a layer (the plate's child `child`) on the plate being filled, records it and lets the
+// recipe check for the last one.
+void AddBurgerLayer(int child, BurgerPlateState state, int itemId);
+}  // namespace kitchen
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "kitchen/recipes.h"
+#include "kitchen/burger_recipe.h"
 
 #include "core/game_controller.h"
 #include "kitchen/cutting_object.h"
@@ -67,6 +67,25 @@ void BurgerRecipe::ResetIndicators() {
   }
 }
 
-void FriesRecipe::Awake() { platform::ClaimSingleInstance(this, friesRecipe); }
+namespace kitchen {
 
+bool BurgerPlateHolds(BurgerPlateState state) {
+  const BurgerRecipe* recipe = BurgerRecipe::burgerRecipe.get();
+  const Plate* plate = recipe ? recipe->CurrentPlate() : nullptr;
+  return plate && plate->burgerPlateState == state;
+}
+
+void AddBurgerLayer(int child, BurgerPlateState state, int itemId) {
+  BurgerRecipe* recipe = BurgerRecipe::burgerRecipe.get();
+  if (!recipe) return;
+  Plate* plate = recipe->CurrentPlate();
+  if (plate) {
+    SetChildActive(plate->object(), child, true);
+    plate->burgerPlateState = state;
+  }
+  recipe->burgerIngredients.push_back(itemId);
+  recipe->AllIngredientPlaced();
+}
+
+}  // namespace kitchen
 }  // namespace game
