@@ -12,13 +12,6 @@ using namespace physics_detail;
 
 // ---------------------------------------------------------------- colliders
 
-PhysicsWorld::Impl::BodySlot* PhysicsWorld::Impl::FindOwner(const SceneObject* o) const {
-  if (bodyByObject.empty()) return nullptr;
-  for (const SceneObject* p = o; p; p = p->parent())
-    if (auto it = bodyByObject.find(p); it != bodyByObject.end()) return it->second;
-  return nullptr;
-}
-
 void PhysicsWorld::Impl::SetStaticFlags(btRigidBody& o, bool kinematic, bool trigger) {
   int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -61,7 +54,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderSlot& s) {
 
 // Joins or leaves the shape of the body on the collider's own object; true when the body it
 // moves with changed (the pair filter looks at that, so the object goes back into the world).
-bool PhysicsWorld::Impl::SyncOwner(ColliderSlot& s, BodySlot* owner, const ShapeDesc& desc) {
+inline bool PhysicsWorld::Impl::SyncOwner(ColliderSlot& s, BodySlot* owner, const ShapeDesc& desc) {
   const Collider& c = *s.collider;
   const bool joins = owner && owner->body->object() == c.object() && !c.isTrigger && desc.kind != ShapeKind::Mesh &&
                      !c.isCharacter();
@@ -84,7 +77,7 @@ bool PhysicsWorld::Impl::SyncOwner(ColliderSlot& s, BodySlot* owner, const Shape
 }
 
 // Rebuilds the shape when what it is made from changed; true when it did.
-bool PhysicsWorld::Impl::SyncShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale) {
+inline bool PhysicsWorld::Impl::SyncShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale) {
   const ShapeKey key = KeyOf(desc, scale);
   if (s.built && key == s.key) return false;
   BuildShape(s, desc, scale);
@@ -95,7 +88,7 @@ bool PhysicsWorld::Impl::SyncShape(ColliderSlot& s, const ShapeDesc& desc, const
   return true;
 }
 
-void PhysicsWorld::Impl::DropOwnObject(ColliderSlot& s) {
+inline void PhysicsWorld::Impl::DropOwnObject(ColliderSlot& s) {
   if (!s.object) return;
   RemoveFromWorld(s);
   s.object.reset();
@@ -103,7 +96,7 @@ void PhysicsWorld::Impl::DropOwnObject(ColliderSlot& s) {
 
 // Creates the collider's own object or brings its shape, flags and layer up to date; true when
 // the object has to go (back) into the world.
-bool PhysicsWorld::Impl::SyncOwnObject(ColliderSlot& s, bool reshaped, bool moved) {
+inline bool PhysicsWorld::Impl::SyncOwnObject(ColliderSlot& s, bool reshaped, bool moved) {
   const Collider& c = *s.collider;
   const SceneObject* o = c.object();
   bool readd = false;
@@ -138,7 +131,7 @@ bool PhysicsWorld::Impl::SyncOwnObject(ColliderSlot& s, bool reshaped, bool move
   return readd;
 }
 
-void PhysicsWorld::Impl::PoseOwnObject(ColliderSlot& s, const glm::vec3& position, const glm::quat& rotation,
+inline void PhysicsWorld::Impl::PoseOwnObject(ColliderSlot& s, const glm::vec3& position, const glm::quat& rotation,
                                        bool moved, bool reshaped, bool readd) {
   if (s.posed && !moved && !reshaped) return;
   const btTransform t(Bt(rotation), Bt(position + rotation * s.scaledCenter));
@@ -311,7 +304,7 @@ void PhysicsWorld::Impl::SyncBody(BodySlot& b) {
 }
 
 // A kinematic body follows its object.
-void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
+inline void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
                                            const btTransform& t) {
   if (b.written && position == b.writtenPosition && rotation == b.writtenRotation) return;
   b.object->setWorldTransform(t);
@@ -324,7 +317,7 @@ void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& positio
 }
 
 // A dynamic body whose object was moved from code jumps there and keeps its velocity.
-void PhysicsWorld::Impl::TeleportBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
+inline void PhysicsWorld::Impl::TeleportBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
                                       const btTransform& t) {
   if (b.written && position == b.writtenPosition && rotation == b.writtenRotation) return;
   b.object->setWorldTransform(t);
@@ -337,7 +330,7 @@ void PhysicsWorld::Impl::TeleportBody(BodySlot& b, const glm::vec3& position, co
 }
 
 // Velocities set and forces gathered since the last step; any of them wakes the body.
-void PhysicsWorld::Impl::ApplyPendingMotion(BodySlot& b) {
+inline void PhysicsWorld::Impl::ApplyPendingMotion(BodySlot& b) {
   RigidBody& rb = *b.body;
   bool wake = false;
   if (rb.velocitySet_) {

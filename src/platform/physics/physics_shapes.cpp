@@ -112,19 +112,4 @@ void PhysicsWorld::Impl::BuildShape(ColliderSlot& s, const ShapeDesc& d, const g
   s.scaledCenter = d.center * scale;
 }
 
-PhysicsWorld::Impl::ShapeKey PhysicsWorld::Impl::KeyOf(const ShapeDesc& d, const glm::vec3& scale) {
-  ShapeKey k;
-  k.kind = d.kind;
-  k.center = d.center;
-  k.size = d.size;
-  k.radius = d.radius;
-  k.height = d.height;
-  k.axis = d.axis;
-  k.vertexCount = d.vertices ? d.vertices->size() : 0;
-  k.triangleCount = d.triangles ? d.triangles->size() : 0;
-  k.meshRevision = d.meshRevision;
-  k.scale = scale;
-  return k;
-}
-
 }  // namespace platform

@@ -205,7 +205,20 @@ struct PhysicsWorld::Impl {
 
   void BuildShape(ColliderSlot& s, const ShapeDesc& d, const glm::vec3& scale);
   void BuildMeshShape(ShapeBundle& g, const ColliderSlot& s, const ShapeDesc& d, const glm::vec3& scale);
-  static ShapeKey KeyOf(const ShapeDesc& d, const glm::vec3& scale);
+  static ShapeKey KeyOf(const ShapeDesc& d, const glm::vec3& scale) {
+    ShapeKey k;
+    k.kind = d.kind;
+    k.center = d.center;
+    k.size = d.size;
+    k.radius = d.radius;
+    k.height = d.height;
+    k.axis = d.axis;
+    k.vertexCount = d.vertices ? d.vertices->size() : 0;
+    k.triangleCount = d.triangles ? d.triangles->size() : 0;
+    k.meshRevision = d.meshRevision;
+    k.scale = scale;
+    return k;
+  }
 
   // ---------------------------------------------------------------- body sync (physics_body_sync.cpp)
 
@@ -230,17 +243,24 @@ struct PhysicsWorld::Impl {
     b.inWorld = false;
   }
 
-  BodySlot* FindOwner(const SceneObject* o) const;
+  BodySlot* FindOwner(const SceneObject* o) const {
+    if (bodyByObject.empty()) return nullptr;
+    for (const SceneObject* p = o; p; p = p->parent())
+      if (auto it = bodyByObject.find(p); it != bodyByObject.end()) return it->second;
+    return nullptr;
+  }
   void SetStaticFlags(btRigidBody& o, bool kinematic, bool trigger);
 
-  // Brings one collider's shape, membership and pose up to date.
+  // Brings one collider's shape, membership and pose up to date. It runs for every collider at
+  // every sync: its steps are inline, defined in physics_body_sync.cpp (the only caller), so that
+  // they cost no more than one function.
   void SyncCollider(ColliderSlot& s);
-  bool SyncOwner(ColliderSlot& s, BodySlot* owner, const ShapeDesc& desc);
-  bool SyncShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale);
-  void DropOwnObject(ColliderSlot& s);
-  bool SyncOwnObject(ColliderSlot& s, bool reshaped, bool moved);
-  void PoseOwnObject(ColliderSlot& s, const glm::vec3& position, const glm::quat& rotation, bool moved,
-                     bool reshaped, bool readd);
+  inline bool SyncOwner(ColliderSlot& s, BodySlot* owner, const ShapeDesc& desc);
+  inline bool SyncShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale);
+  inline void DropOwnObject(ColliderSlot& s);
+  inline bool SyncOwnObject(ColliderSlot& s, bool reshaped, bool moved);
+  inline void PoseOwnObject(ColliderSlot& s, const glm::vec3& position, const glm::quat& rotation, bool moved,
+                            bool reshaped, bool readd);
 
   void RebuildBody(BodySlot& b);
   std::unique_ptr<btCompoundShape> BuildCompound(BodySlot& b);
@@ -249,10 +269,12 @@ struct PhysicsWorld::Impl {
   void PlaceRebuiltBody(BodySlot& b);
   void ApplyBodySettings(BodySlot& b);
 
+  // Runs for every body at every sync; its steps are inline like those of SyncCollider.
   void SyncBody(BodySlot& b);
-  void MoveKinematicBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation, const btTransform& t);
-  void TeleportBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation, const btTransform& t);
-  void ApplyPendingMotion(BodySlot& b);
+  inline void MoveKinematicBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
+                                const btTransform& t);
+  inline void TeleportBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation, const btTransform& t);
+  inline void ApplyPendingMotion(BodySlot& b);
 
   void Sync();
   // Who belongs to which body must be right for queries even between syncs.
