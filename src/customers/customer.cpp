@@ -9,7 +9,7 @@
 #include "customers/customer_manager.h"
 #include "customers/customer_random.h"
 #include "customers/deliverd_tray.h"
-#include "customers/tray.h"
+#include "kitchen/tray.h"
 #include "persistence/player_data.h"
 #include "platform/animation/animator.h"
 #include "platform/log/log.h"

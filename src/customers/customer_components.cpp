@@ -3,7 +3,7 @@
 #include "customers/deliverd_tray.h"
 #include "customers/door_open.h"
 #include "customers/sign_board.h"
-#include "customers/tray.h"
+#include "kitchen/tray.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/widgets.h"
 
@@ -35,11 +35,6 @@ void RegisterCustomerComponents(platform::ComponentRegistry& registry) {
       .Field("trayPlacingPoint", &Customer::trayPlacingPoint)
       .Method("ResetSitPosition", &Customer::ResetSitPosition)
       .Method("OnCompleteEating", &Customer::OnCompleteEating);
-  registry.Register<Tray>("Tray")
-      .Inherits<InteractableObjects>()
-      .Field("trayPosition", &Tray::trayPosition)
-      .Method("WaitFor2Sec", &Tray::WaitFor2Sec);
-  registry.Register<TrayIdicator>("TrayIdicator").Inherits<Indicator>();
   registry.Register<DeliverdTray>("DeliverdTray").Inherits<InteractableObjects>();
   registry.Register<DoorOpen>("DoorOpen")
       .Inherits<InteractableObjects>()

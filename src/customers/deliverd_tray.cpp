@@ -8,7 +8,7 @@
 #include "core/hud.h"
 #include "core/sound_controller.h"
 #include "customers/customer.h"
-#include "customers/tray.h"
+#include "kitchen/tray.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/selectable.h"
 #include "player/player_intraction.h"

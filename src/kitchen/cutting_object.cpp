@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/game_controller.h"
+#include "core/hud.h"
 #include "core/kitchen_inventory.h"
 #include "core/sound_controller.h"
 #include "kitchen/machines.h"
@@ -16,7 +17,6 @@
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
 #include "store/grocery_shelf.h"
-#include "ui/ui_controller.h"
 
 namespace game::kitchen {
 
@@ -35,7 +35,7 @@ bool KitchenComplete() {
 bool StoveOn() { return Stove::instance && Stove::instance->stoveState == StoveState::StoveON; }
 
 void ShowInstruction(std::string_view text) {
-  if (UIController* ui = UIController::instance.get()) ui->DisplayInstructions(std::string(text));
+  if (Hud* ui = Hud::instance.get()) ui->DisplayInstructions(std::string(text));
 }
 
 Indicator* SlotOf(const platform::ObjectRef<platform::SceneObject>& slot) {
@@ -142,7 +142,7 @@ platform::SceneObject* TakeFromShelf(const InteractableObjects& shelf, int itemI
   if (!restaurant) return nullptr;
   const auto& props = restaurant->restaurantData.restaurantProps;
   if (!props || !props->groceryItems.ContainsKey(itemId)) {
-    if (UIController* ui = UIController::instance.get()) {
+    if (Hud* ui = Hud::instance.get()) {
       ui->StoreCategorySelected(CategoryName::Grocery);
       ui->ShowRestaurantStorePanel();
     }

@@ -30,6 +30,8 @@
 #include "kitchen/stove.h"
 #include "kitchen/tomato.h"
 #include "kitchen/tomatoindicator.h"
+#include "kitchen/tray.h"
+#include "kitchen/tray_idicator.h"
 #include "platform/scene/registry.h"
 
 namespace game {
@@ -160,6 +162,10 @@ void RegisterStationsAndTools(platform::ComponentRegistry& registry) {
       .Field("deliverdOrderID", &Plate::deliverdOrderID)
       .Field("readyDish", &Plate::readyDish)
       .Method("WaitForScaleSet", &Plate::WaitForScaleSet);
+  registry.Register<Tray>("Tray")
+      .Inherits<InteractableObjects>()
+      .Field("trayPosition", &Tray::trayPosition)
+      .Method("WaitFor2Sec", &Tray::WaitFor2Sec);
 }
 
 void RegisterSlots(platform::ComponentRegistry& registry) {
@@ -180,6 +186,7 @@ void RegisterSlots(platform::ComponentRegistry& registry) {
       .Inherits<Indicator>()
       .Field("isPlaceOnTrayIndicator", &Plate_Indicator::isPlaceOnTrayIndicator)
       .Method("Wait", &Plate_Indicator::Wait);
+  registry.Register<TrayIdicator>("TrayIdicator").Inherits<Indicator>();
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/kitchen_inventory.h"
-#include "customers/tray.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
+#include "kitchen/tray.h"
 
 namespace game {
 namespace {

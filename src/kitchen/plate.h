@@ -27,7 +27,7 @@ enum class BurgerPlateState : std::int32_t {
 // 2 patty, 3 chopped tomato, 4 chopped onion, 5 cheese, 6 finished burger.
 // Fries plate child 0 is the fries.
 //
-// Of the serving tray (customers/tray.h) the plate and its tray slots use: `servingPlates`
+// Of the serving tray (kitchen/tray.h) the plate and its tray slots use: `servingPlates`
 // (std::vector<ObjectRef<SceneObject>>), `deliverdOrderID` (std::vector<int>), `readyForDeliverd`
 // (bool) and the two plate slots `burgerPlateIndicator` / `friesPlateIndicator` (scene objects
 // carrying a Plate_Indicator with isPlaceOnTrayIndicator set).

@@ -1,11 +1,11 @@
 #include "kitchen/plate_indicator.h"
 
 #include "core/kitchen_inventory.h"
-#include "customers/tray.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
 #include "kitchen/plate.h"
+#include "kitchen/tray.h"
 #include "platform/physics/rigid_body.h"
 
 namespace game {

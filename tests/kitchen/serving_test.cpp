@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "customers/tray.h"
 #include "kitchen/plate.h"
 #include "kitchen/plate_indicator.h"
+#include "kitchen/tray.h"
 #include "kitchen_fixture.h"
 
 namespace kitchentest {

@@ -4,7 +4,6 @@
 
 #include "platform/scene/object.h"
 #include "player/interactable_objects.h"
-#include "player/placable_item.h"
 
 namespace game {
 
@@ -34,13 +33,6 @@ class Tray : public InteractableObjects {
 
  private:
   bool firstEnabled_ = false;
-};
-
-// The kitchen's tray slot. It shows only while the tray is in hand and takes it when tapped.
-class TrayIdicator : public Indicator {
- public:
-  void Start() override;
-  void OnIntract() override;
 };
 
 }  // namespace game

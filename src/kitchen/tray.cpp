@@ -1,4 +1,4 @@
-#include "customers/tray.h"
+#include "kitchen/tray.h"
 
 #include "core/dishes.h"
 #include "core/game_controller.h"
@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
+#include "player/placable_item.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
 
@@ -89,17 +90,5 @@ void Tray::ResetPosition() {
 }
 
 void Tray::WaitFor2Sec() { object()->SetLocalScale(startScale); }
-
-void TrayIdicator::Start() { object()->SetActive(false); }
-
-void TrayIdicator::OnIntract() {
-  platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr;
-  // Only the tray is ever offered this slot (it shows while the tray is in hand).
-  Tray* tray = held ? held->GetComponent<Tray>() : nullptr;
-  if (!tray) return;
-  OnOccupyIndicator(held);
-  if (KitchenInventory::kitchenInventory) KitchenInventory::kitchenInventory->tray = held;
-  tray->PlaceItem();
-}
 
 }  // namespace game
