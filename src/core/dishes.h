@@ -19,13 +19,13 @@ enum class DishStart { AtOpening, WhenOrdered };
 // (app/runner/dish_routes.cpp); docs/adding-a-station.md walks through them.
 struct DishInfo {
   ItemCategory category;
-  std::string_view enumName;           // the category's name in scene and resource files
-  bool GameController::*orderFlag;     // raised while the kitchen may start the dish
+  std::string_view enumName;        // the category's name in scene and resource files
+  bool GameController::*orderFlag;  // raised while the kitchen may start the dish
   DishStart start;
-  int trayPlateChild;                  // the serving tray's child that takes its plate
-  std::string_view plateName;          // its plate in the scene
-  std::string_view plateSlotPath;      // where the plate waits at the stations
-  std::string_view plateSpotName;      // the tray child the plate is put on
+  int trayPlateChild;              // the serving tray's child that takes its plate
+  std::string_view plateName;      // its plate in the scene
+  std::string_view plateSlotPath;  // where the plate waits at the stations
+  std::string_view plateSpotName;  // the tray child the plate is put on
 };
 
 inline constexpr std::array<DishInfo, 2> kDishes{{

@@ -123,100 +123,101 @@ platform::SceneObject* FryerObject(Driver&) {
   return game::Fryer::instance ? game::Fryer::instance->object() : nullptr;
 }
 
-std::vector<DishRoute> MakeRoutes() {
-  using game::ItemCategory;
-  std::vector<DishRoute> routes;
-  routes.push_back({ItemCategory::burger,
-                    {
-                        Stock(kPattyId),
-                        Stock(kBunId),
-                        Stock(kOnionId),
-                        Stock(kTomatoId),
-                        Stock(kCheeseId),
-                        Use(StoveObject,
-                            [](Driver&) {
-                              const game::Stove* stove = game::Stove::instance.get();
-                              return !stove || stove->stoveState == game::StoveState::StoveON;
-                            }),
-                        Carry(kShelf + "Patty Shelf", kStove + "Patty Slot"),
-                        Carry(kShelf + "Bun Shelf", kBoard + "/Bun Slot"),
-                        Carry(kShelf + "Onion Shelf", kBoard + "/Onion Slot"),
-                        Carry(kShelf + "Tomato Shelf", kBoard + "/Tomato Slot"),
-                        Carry("Knife", kBoard + "/Knife Slot", KnifeInPlace),
-                        Use(kBoard),
-                        Wait(
-                            [](Driver& d) {
-                              return d.harness().Find("BunHalves") && d.harness().Find("ChoppedOnion") &&
-                                     d.harness().Find("ChoppedTomato");
-                            },
-                            6.0, "the cutting board cut nothing"),
-                        Wait(BurgerPlateBack, 60.0, "the burger plate did not come back"),
-                        Carry(PlateOf(ItemCategory::burger), PlateSlotOf(ItemCategory::burger)),
-                        // The bun halves warm on the stove while the patty finishes.
-                        Carry("BunHalves", kStove + "Bun Slot"),
-                        Wait([](Driver& d) { return WarmBun(d) != nullptr; }, 15.0, "the bun halves did not warm"),
-                        // The plate has moved onto its slot: its layer slots are found by name.
-                        Carry(WarmBun, "Bun Layer Slot"),
-                        Carry("CookedPatty", "Patty Layer Slot"),
-                        Carry("ChoppedTomato", "Tomato Layer Slot"),
-                        Carry("ChoppedOnion", "Onion Layer Slot"),
-                        Carry(kShelf + "Cheese Shelf", "Cheese Layer Slot"),
-                        PauseSeconds(1.5),
-                    }});
-  routes.push_back(
-      {ItemCategory::fries,
-       {
-           Stock(kPotatoId),
-           Carry(kShelf + "Potato Shelf", kBoard + "/Potato Slot"),
-           Carry("Peeler", kBoard + "/Peeler Slot"),
-           // Peeled when the peeler has gone back to its place.
-           Wait(
-               [](Driver&) {
-                 const game::Peeler* peeler = game::Peeler::instacne.get();
-                 return peeler && peeler->isPtatoPeeled && Targetable(*peeler->object());
-               },
-               6.0, "the peeler did not peel the potato"),
-           Carry("Knife", kBoard + "/Knife Slot", KnifeInPlace),
-           Use(kBoard),
-           Wait([](Driver& d) { return CutFries(d) != nullptr; }, 6.0, "the cutting board cut no fries"),
-           Carry("Bowl", kStations + "Bowl Table/Bowl Table Slot",
-                 [](Driver&) {
-                   const game::FriesRecipe* recipe = game::FriesRecipe::friesRecipe.get();
-                   return !recipe || recipe->isBowlPlaced;
-                 }),
-           Use(FryerObject,
-               [](Driver&) {
-                 const game::Fryer* fryer = game::Fryer::instance.get();
-                 return !fryer || fryer->fryeState == game::FryerState::FryerON;
-               }),
-           Carry(CutFries, "Fries Slot"),
-           Carry("Bowl", "Bowl Fryer Slot"),
-           // The fries plate waits on its slot for the basket.
-           Carry(PlateOf(ItemCategory::fries), PlateSlotOf(ItemCategory::fries)),
-           // Fried when the basket can be taken out again.
-           Wait(
-               [](Driver&) {
-                 const game::Basket* basket = game::Basket::basket.get();
-                 return basket && basket->filledWithFries && Targetable(*basket->object());
-               },
-               15.0, "the fryer fried nothing"),
-           Carry("Basket", kStations + "Basket Slot"),
-           Wait(
-               [](Driver& d) {
-                 for (const game::Plate* p : d.world().FindObjectsOfType<game::Plate>())
-                   if (p->isFriesPlate && p->readForServing) return true;
-                 return false;
-               },
-               10.0, "the basket poured no fries onto the plate"),
-           PauseFrames(3),
-       }});
-  return routes;
+using game::ItemCategory;
+
+DishRoute BurgerRoute() {
+  return {ItemCategory::burger,
+          {
+              Stock(kPattyId),
+              Stock(kBunId),
+              Stock(kOnionId),
+              Stock(kTomatoId),
+              Stock(kCheeseId),
+              Use(StoveObject,
+                  [](Driver&) {
+                    const game::Stove* stove = game::Stove::instance.get();
+                    return !stove || stove->stoveState == game::StoveState::StoveON;
+                  }),
+              Carry(kShelf + "Patty Shelf", kStove + "Patty Slot"),
+              Carry(kShelf + "Bun Shelf", kBoard + "/Bun Slot"),
+              Carry(kShelf + "Onion Shelf", kBoard + "/Onion Slot"),
+              Carry(kShelf + "Tomato Shelf", kBoard + "/Tomato Slot"),
+              Carry("Knife", kBoard + "/Knife Slot", KnifeInPlace),
+              Use(kBoard),
+              Wait(
+                  [](Driver& d) {
+                    return d.harness().Find("BunHalves") && d.harness().Find("ChoppedOnion") &&
+                           d.harness().Find("ChoppedTomato");
+                  },
+                  6.0, "the cutting board cut nothing"),
+              Wait(BurgerPlateBack, 60.0, "the burger plate did not come back"),
+              Carry(PlateOf(ItemCategory::burger), PlateSlotOf(ItemCategory::burger)),
+              // The bun halves warm on the stove while the patty finishes.
+              Carry("BunHalves", kStove + "Bun Slot"),
+              Wait([](Driver& d) { return WarmBun(d) != nullptr; }, 15.0, "the bun halves did not warm"),
+              // The plate has moved onto its slot: its layer slots are found by name.
+              Carry(WarmBun, "Bun Layer Slot"),
+              Carry("CookedPatty", "Patty Layer Slot"),
+              Carry("ChoppedTomato", "Tomato Layer Slot"),
+              Carry("ChoppedOnion", "Onion Layer Slot"),
+              Carry(kShelf + "Cheese Shelf", "Cheese Layer Slot"),
+              PauseSeconds(1.5),
+          }};
+}
+
+DishRoute FriesRoute() {
+  return {ItemCategory::fries,
+          {
+              Stock(kPotatoId),
+              Carry(kShelf + "Potato Shelf", kBoard + "/Potato Slot"),
+              Carry("Peeler", kBoard + "/Peeler Slot"),
+              // Peeled when the peeler has gone back to its place.
+              Wait(
+                  [](Driver&) {
+                    const game::Peeler* peeler = game::Peeler::instacne.get();
+                    return peeler && peeler->isPtatoPeeled && Targetable(*peeler->object());
+                  },
+                  6.0, "the peeler did not peel the potato"),
+              Carry("Knife", kBoard + "/Knife Slot", KnifeInPlace),
+              Use(kBoard),
+              Wait([](Driver& d) { return CutFries(d) != nullptr; }, 6.0, "the cutting board cut no fries"),
+              Carry("Bowl", kStations + "Bowl Table/Bowl Table Slot",
+                    [](Driver&) {
+                      const game::FriesRecipe* recipe = game::FriesRecipe::friesRecipe.get();
+                      return !recipe || recipe->isBowlPlaced;
+                    }),
+              Use(FryerObject,
+                  [](Driver&) {
+                    const game::Fryer* fryer = game::Fryer::instance.get();
+                    return !fryer || fryer->fryeState == game::FryerState::FryerON;
+                  }),
+              Carry(CutFries, "Fries Slot"),
+              Carry("Bowl", "Bowl Fryer Slot"),
+              // The fries plate waits on its slot for the basket.
+              Carry(PlateOf(ItemCategory::fries), PlateSlotOf(ItemCategory::fries)),
+              // Fried when the basket can be taken out again.
+              Wait(
+                  [](Driver&) {
+                    const game::Basket* basket = game::Basket::basket.get();
+                    return basket && basket->filledWithFries && Targetable(*basket->object());
+                  },
+                  15.0, "the fryer fried nothing"),
+              Carry("Basket", kStations + "Basket Slot"),
+              Wait(
+                  [](Driver& d) {
+                    for (const game::Plate* p : d.world().FindObjectsOfType<game::Plate>())
+                      if (p->isFriesPlate && p->readForServing) return true;
+                    return false;
+                  },
+                  10.0, "the basket poured no fries onto the plate"),
+              PauseFrames(3),
+          }};
 }
 
 }  // namespace
 
 const DishRoute* FindDishRoute(game::ItemCategory dish) {
-  static const std::vector<DishRoute> routes = MakeRoutes();
+  static const std::vector<DishRoute> routes{BurgerRoute(), FriesRoute()};
   for (const DishRoute& route : routes)
     if (route.dish == dish) return &route;
   return nullptr;
