@@ -358,14 +358,17 @@ TRIGGER_KINDS = [
 
 
 def diner_lights():
-    # Daylight through the entrance side, a little ambient light, and four ceiling lamps over the
-    # dining room, the counter and the kitchen.
+    # Daylight through the entrance side, a little ambient light, the light bounced up from the
+    # floor, and four ceiling lamps over the dining room, the counter and the kitchen.
     lamps = [(3.0, -14.5), (9.0, -14.5), (3.5, -19.5), (8.5, -19.5)]
     return obj("Lights", children=[
         obj("Sun", rotation=[50, 150, 0], components=[
             {"type": "Light", "lightType": "directional", "color": [1.0, 0.96, 0.88], "intensity": 0.7}]),
         obj("Ambient", components=[
             {"type": "Light", "lightType": "ambient", "color": [0.75, 0.78, 0.85], "intensity": 0.35}]),
+        # What the floor and the tables throw back up: it lights the ceiling's finish.
+        obj("Bounce", components=[
+            {"type": "Light", "lightType": "bounce", "color": [1.0, 0.95, 0.88], "intensity": 0.55}]),
     ] + [obj(f"Lamp {i}", [x, CEILING_Y - 0.3, z], components=[
             {"type": "Light", "lightType": "point", "color": [1.0, 0.9, 0.75], "intensity": 1.2, "range": 7.0}])
          for i, (x, z) in enumerate(lamps)])

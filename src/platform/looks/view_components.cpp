@@ -30,7 +30,8 @@ const SceneObject* ViewObject(const World& world, const Camera** camera) {
 
 void RegisterViewComponents(ComponentRegistry& registry) {
   RegisterEnumNames<LightType>(
-      {{"directional", LightType::Directional}, {"point", LightType::Point}, {"ambient", LightType::Ambient}});
+      {{"directional", LightType::Directional}, {"point", LightType::Point}, {"ambient", LightType::Ambient},
+       {"bounce", LightType::Bounce}});
   registry.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)

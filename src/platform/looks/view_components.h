@@ -24,11 +24,13 @@ class Camera : public Component {
   Color backgroundColor{0.42f, 0.5f, 0.58f, 1.0f};  // authored: what is drawn where nothing is
 };
 
-enum class LightType { Directional, Point, Ambient };
+enum class LightType { Directional, Point, Ambient, Bounce };
 
 // A light for the renderer. A directional light shines along its object's forward axis (the
 // first shown one counts); a point light lights what is within `range` of its object; an
-// ambient light adds an even light everywhere (the shown ones add up).
+// ambient light adds an even light everywhere (the shown ones add up); a bounce light is the light
+// the floor throws back up, which lights what faces down (ceilings, the undersides of things) the
+// more the more it faces down (the shown ones add up).
 class Light : public Component {
  public:
   LightType type = LightType::Point;  // authored as "lightType"

@@ -64,6 +64,7 @@ uniform float uSmooth;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec3 uBounce;
 uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
@@ -141,7 +142,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uEye - vWorld);
   float shininess = mix(8.0, 96.0, uSmooth);
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+  vec3 light = uAmbient + uBounce * max(-n.y, 0.0) + uSunColor * max(dot(n, -uSunDir), 0.0);
   vec3 shine = uSunColor * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess) * uSmooth * 0.4;
   for (int i = 0; i < uPointCount; ++i) {
     vec3 l = uPointPos[i] - vWorld;
@@ -345,11 +346,12 @@ struct SceneRenderer::Lights {
   glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
   glm::vec3 sunColor{0.0f};  // black without a sun
   glm::vec3 ambient{0.0f};
+  glm::vec3 bounce{0.0f};
   std::vector<Point> points;  // the nearest to the camera, at most kMaxPointLights
 };
 
 struct SceneRenderer::LitUniforms {
-  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient,
+  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient, bounce,
       pointCount, pointPos, pointColor, pointRange, eye, mask, hasMask;
 };
 
@@ -462,6 +464,9 @@ SceneRenderer::Lights SceneRenderer::CollectLights(const World& world) const {
         haveAmbient = true;
         lights.ambient += c;
         break;
+      case LightType::Bounce:
+        lights.bounce += c;
+        break;
       case LightType::Point: {
         const glm::vec3 p = l->object()->position();
         lights.points.push_back({p, c, std::max(0.01f, l->range), glm::length(p - view_.position)});
@@ -486,12 +491,13 @@ SceneRenderer::LitUniforms SceneRenderer::UseLitProgram(const Frame& frame, cons
   auto at = [p = litProgram_](const char* name) { return glGetUniformLocation(p, name); };
   const LitUniforms u{at("uModel"),      at("uViewProj"),   at("uNormalMat"), at("uMetric"),     at("uColor"),
                       at("uTexColor"),   at("uTexKind"),    at("uTexScale"),  at("uEmission"),   at("uSmooth"),
-                      at("uSunDir"),     at("uSunColor"),   at("uAmbient"),   at("uPointCount"), at("uPointPos"),
+                      at("uSunDir"),     at("uSunColor"),   at("uAmbient"),   at("uBounce"),     at("uPointCount"), at("uPointPos"),
                       at("uPointColor"), at("uPointRange"), at("uEye"),       at("uMask"),       at("uHasMask")};
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
   glUniform3fv(u.sunDir, 1, glm::value_ptr(lights.sunDir));
   glUniform3fv(u.sunColor, 1, glm::value_ptr(lights.sunColor));
   glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
+  glUniform3fv(u.bounce, 1, glm::value_ptr(lights.bounce));
   glUniform3fv(u.eye, 1, glm::value_ptr(view_.position));
   glUniform1i(u.pointCount, static_cast<GLint>(lights.points.size()));
   for (std::size_t i = 0; i < lights.points.size(); ++i) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/render/screenshot.h"
@@ -225,21 +228,31 @@ TEST(GameScreensTest, MouseClicksIntoTheDinerAndEscPausesIt) {
   EXPECT_GT(action.r, action.b + 30.0f) << paused.output;
 }
 
+// A data folder whose restaurant save has every wall and every ceiling panel in one finish (an
+// item id, or -1 for none), written by the save tool.
+std::filesystem::path FinishedSave(const testsupport::TempDir& dir, const std::string& name, int wallItem, int ceilingItem) {
+  const auto data = dir / (name + "-data");
+  std::filesystem::create_directories(data / "RestaurantData");
+  const auto ids = [](int item, int count) {
+    std::string list;
+    for (int i = 0; item >= 0 && i < count; ++i) list += (i ? ", " : "") + std::to_string(item);
+    return list;
+  };
+  const auto json = dir / (name + ".json");
+  testsupport::WriteTextFile(json, R"({"Walls": {"itemIds": [)" + ids(wallItem, 200) + R"(]}, "Floors": {"itemIds": []},
+      "Ceilings": {"itemIds": [)" + ids(ceilingItem, 200) + R"(]}, "PlacedItems": {"itemIds": []}, "KitchenEquipment": {"itemIds": []}})");
+  const auto tool = std::filesystem::path(DINER_GAME_BINARY).parent_path() / "diner_save" / "diner-save";
+  EXPECT_TRUE(std::filesystem::exists(tool)) << tool;
+  const std::string write = "'" + tool.string() + "' write restaurant-data --json '" + json.string() + "' '" +
+                            (data / "RestaurantData" / "RestaurantData.meta").string() + "'";
+  EXPECT_EQ(std::system(write.c_str()), 0);
+  return data;
+}
+
 TEST(GameScreensTest, TheWallsTakeTheColourOfTheirFinish) {
   testsupport::TempDir dir;
-  // A save with cherry red paint (the walls' item 2) on every wall, written by the save tool.
-  const auto data = dir / "painted-data";
-  std::filesystem::create_directories(data / "RestaurantData");
-  std::string walls;
-  for (int i = 0; i < 200; ++i) walls += (i ? ", " : "") + std::string("2");
-  testsupport::WriteTextFile(dir / "walls.json", R"({"Walls": {"itemIds": [)" + walls +
-                                                      R"(]}, "Floors": {"itemIds": []}, "Ceilings": {"itemIds": []},
-      "PlacedItems": {"itemIds": []}, "KitchenEquipment": {"itemIds": []}})");
-  const auto tool = std::filesystem::path(DINER_GAME_BINARY).parent_path() / "diner_save" / "diner-save";
-  ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
-  const std::string write = "'" + tool.string() + "' write restaurant-data --json '" + (dir / "walls.json").string() + "' '" +
-                            (data / "RestaurantData" / "RestaurantData.meta").string() + "'";
-  ASSERT_EQ(std::system(write.c_str()), 0);
+  // Cherry red paint (the walls' item 2) on every wall.
+  const auto data = FinishedSave(dir, "painted", 2, -1);
 
   const Shot plain = TakeShot(dir, "plain", kIntoTheDiner, 2.0);
   const Shot painted = TakeShot(dir, "painted", kIntoTheDiner, 2.0, data);
@@ -253,6 +266,31 @@ TEST(GameScreensTest, TheWallsTakeTheColourOfTheirFinish) {
       if (glm::length(b - a) > 50.0f && b.r > b.g + 60.0f && b.r > b.b + 50.0f) ++turnedRed;
     }
   EXPECT_GT(turnedRed, kWindow.x * kWindow.y / 10) << painted.output;
+}
+
+// The ceiling is lit from below as well (the light the floor throws back up): a white ceiling
+// looks white under the diner's lights, and each finish keeps its own colour.
+TEST(GameScreensTest, TheCeilingsTakeTheColourOfTheirFinish) {
+  testsupport::TempDir dir;
+  // The ceiling panels seen above the counter as the player walks in, below the HUD's top row.
+  const Box ceiling{kWindow.x * 25 / 64, kWindow.y / 6, kWindow.x * 40 / 64, kWindow.y * 95 / 360};
+  struct Finish {
+    const char* name;
+    int item;
+    glm::vec3 mean{0.0f};
+  };
+  std::vector<Finish> finishes{{"white", 0}, {"sky-blue", 1}, {"warm-grey", 2}};
+  for (Finish& f : finishes) {
+    const Shot shot = TakeShot(dir, f.name, kIntoTheDiner, 2.0, FinishedSave(dir, f.name, -1, f.item));
+    ASSERT_EQ(shot.picture.size, kWindow);
+    f.mean = Mean(shot.picture, ceiling);
+  }
+  const glm::vec3 white = finishes[0].mean;
+  EXPECT_GT(std::min({white.r, white.g, white.b}), 185.0f) << "the white ceiling reads " << white.r << " " << white.g << " " << white.b;
+  EXPECT_GT(finishes[1].mean.b, finishes[1].mean.r + 15.0f) << "the sky blue ceiling is not blue";
+  for (std::size_t a = 0; a < finishes.size(); ++a)
+    for (std::size_t b = a + 1; b < finishes.size(); ++b)
+      EXPECT_GT(glm::length(finishes[a].mean - finishes[b].mean), 20.0f) << finishes[a].name << " and " << finishes[b].name;
 }
 
 }  // namespace
