@@ -34,10 +34,6 @@ CUSTOMERS = [
 ]
 
 MATERIALS = {
-    "order_bubble": {"color": "#ffffff", "emission": [0.35, 0.35, 0.35], "keywords": ["_EMISSION"]},
-    # The dishes' looks on the order bubble, named as the menu's pictures.
-    "dish_burger": {"color": "#b8742e", "emission": [0.3, 0.18, 0.08], "keywords": ["_EMISSION"]},
-    "dish_fries": {"color": "#f2c230", "emission": [0.35, 0.28, 0.05], "keywords": ["_EMISSION"]},
     "delivery_spot": {"color": [1.0, 0.85, 0.2, 0.45]},
     "tray_red": {"color": "#b3262e", "smoothness": 0.5},
     "door_green": {"color": "#2f5d4a", "texture": "wood", "textureColor": [0.2, 0.35, 0.28, 1]},
@@ -72,11 +68,11 @@ def customer_template(name, shirt, trousers, scale):
         obj("Head", [0, 1.52 * scale, 0], [renderer("sphere", [0.26, 0.3, 0.26], ["skin"])]),
         # Where a delivered tray is carried, in front of the body at hand height.
         obj("Tray Point", [0, 0.95 * scale, 0.32]),
-        # The order bubble over the head: its picture is the ordered dish; shown once the order is taken.
-        # Its child 0 is the face that shows the dish in the room.
+        # The order bubble over the head, shown once the order is taken: a panel facing the player
+        # with the ordered dish's picture (its name when there is no picture).
         obj("Order Bubble", [0, 2.0 * scale, 0], active=False, components=[
-            {"type": "Image", "color": [1, 1, 1, 1]}, renderer("sphere", [0.34, 0.28, 0.08], ["order_bubble"])],
-            children=[obj("Dish", [0, 0, 0.045], [renderer("box", [0.18, 0.12, 0.01], ["order_bubble"])])]),
+            {"type": "Image", "color": [1, 1, 1, 1]},
+            {"type": "Billboard", "color": [1, 1, 1, 0.95], "size": [0.46, 0.38]}]),
     ])
 
 

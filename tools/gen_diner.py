@@ -1136,10 +1136,16 @@ def outputs():
             for path, content in files.items()}
 
 
+# Every file in these folders is written by this generator.
+GENERATED_FOLDERS = ("scenes", "templates", "materials")
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for path, data in sorted(outputs().items()):
+    generated = outputs()
+    outputs_seen = set(generated)
+    for path, data in sorted(generated.items()):
         target = RES / path
         current = target.read_bytes() if target.exists() else None
         if current == data:
@@ -1150,6 +1156,17 @@ def main():
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_bytes(data)
             print("wrote", target.relative_to(ROOT))
+    # A file left in a generated folder that no longer comes out of the generator is stale too.
+    for folder in GENERATED_FOLDERS:
+        for target in sorted((RES / folder).glob("*.json")):
+            path = f"{folder}/{target.name}"
+            if path in outputs_seen:
+                continue
+            if check:
+                stale.append(path + " (no longer generated)")
+            else:
+                target.unlink()
+                print("removed", target.relative_to(ROOT))
     if stale:
         print("out of date (run tools/gen_diner.py):", ", ".join(stale), file=sys.stderr)
         return 1

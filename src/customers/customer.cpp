@@ -13,8 +13,8 @@
 #include "persistence/player_data.h"
 #include "platform/animation/animator.h"
 #include "platform/log/log.h"
-#include "platform/looks/material_library.h"
 #include "platform/looks/mesh_renderer.h"
+#include "platform/looks/view_components.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -108,14 +108,12 @@ void Customer::UpdateItemImgs() {
     if (!entry || !orderitemSprites) continue;
     orderitemSprites->sprite = entry->itemDisplayImg;
     orderitemSprites->object()->SetActive(false);
-    // The bubble floats in the room, where no interface is drawn: its face takes the look of the
-    // same name as the picture, when there is one.
-    platform::SceneObject* bubble = orderitemSprites->object();
-    auto* face = bubble->childCount() > 0 ? bubble->GetChild(0)->GetComponent<platform::MeshRenderer>() : nullptr;
-    std::string missing;
-    if (face)
-      if (auto look = platform::MaterialLibrary::Of(world()).Find(entry->itemDisplayImg, &missing))
-        face->SetMaterial(0, platform::MaterialRef(look));
+    // The bubble floats in the room, where no interface is drawn: it is a panel facing the
+    // camera with the same picture, or the dish's name where the picture is missing.
+    if (auto* panel = orderitemSprites->object()->GetComponent<platform::Billboard>()) {
+      panel->sprite = entry->itemDisplayImg;
+      panel->text = entry->itemName;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/animation/animator.h"
 #include "platform/looks/material.h"
 #include "platform/looks/mesh_renderer.h"
+#include "platform/looks/view_components.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_service.h"
 #include "platform/physics/collider.h"
@@ -167,9 +168,11 @@ TEST_F(ServiceFlowTest, ARightTrayIsCarriedToTheTableEatenFromForTenSecondsAndPa
   const MenuItems& dish = GameManager::instance->menuItems[static_cast<std::size_t>(customer->orderItemIds[0])];
   EXPECT_EQ(customer->orderPrice, dish.itemPrice);
   EXPECT_EQ(customer->orderitemSprites->sprite, dish.itemDisplayImg);
-  // In the room the bubble's face shows the dish.
-  const auto* face = customer->orderitemSprites->object()->GetChild(0)->GetComponent<platform::MeshRenderer>();
-  EXPECT_EQ(face->material()->name, dish.itemDisplayImg);
+  // In the room the bubble's panel shows the dish: its picture, or its name without one.
+  const auto* panel = customer->orderitemSprites->object()->GetComponent<platform::Billboard>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->sprite, dish.itemDisplayImg);
+  EXPECT_EQ(panel->text, dish.itemName);
   EXPECT_EQ(GameController::instance->burgerOrder, dish.itemCategory == ItemCategory::burger);
   const int place = customer->customerTrayId;
   platform::ObjectRef<platform::SceneObject> customerObject = customer->object();
