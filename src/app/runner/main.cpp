@@ -6,6 +6,7 @@
 #include <string>
 
 #include "wiring/game_components.h"
+#include "desktop/bake_icons.h"
 #include "desktop/desktop_game.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
   app.add_option("--ads", adsScript,
                  "script the local ad network, e.g. fill, no-fill, fail-load, fail-show, slow, "
                  "consent=granted, auto-close (comma-separated)");
+  std::string bakeIcons;
+  app.add_option("--bake-icons", bakeIcons,
+                 "render the pictures of the store's items and of the dishes into DIR as PNGs, then quit");
   desktop::DesktopOptions desktopOptions;
   desktop::AddDesktopOptions(app, desktopOptions);
   CLI11_PARSE(app, argc, argv);
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
   }
   platform::analytics::SetSink(std::make_shared<platform::analytics::JsonLinesAnalyticsSink>());
   game::RegisterGameComponents();
+
+  if (!bakeIcons.empty()) return desktop::BakeIcons(bakeIcons, 256);
 
   // The bot, scripts, replays and state dumps are headless whatever the display.
   const bool runnerOnly = run.autoplay || run.benchmark || !run.script.empty() || !run.replay.empty() ||

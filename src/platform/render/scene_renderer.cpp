@@ -432,7 +432,7 @@ SceneRenderer::Frame SceneRenderer::SetUpView(const World& world, glm::ivec2 vie
 // The background, and the state the solid pass draws with.
 void SceneRenderer::BeginFrame(const Frame& frame, glm::ivec2 viewport) {
   glViewport(0, 0, viewport.x, viewport.y);
-  glClearColor(frame.background.r, frame.background.g, frame.background.b, 1.0f);
+  glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -15,14 +15,16 @@ glm::u8vec4 Picture::At(int x, int y) const {
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Picture ReadBackBuffer(glm::ivec2 size) {
+namespace {
+
+Picture ReadPixels(glm::ivec2 size, GLenum buffer) {
   Picture p;
   p.size = glm::max(size, glm::ivec2(0));
   const std::size_t row = static_cast<std::size_t>(p.size.x) * 4;
   p.rgba.assign(row * static_cast<std::size_t>(p.size.y), 0);
   if (p.rgba.empty()) return p;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(buffer);
   glReadPixels(0, 0, p.size.x, p.size.y, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
   // GL counts rows from the bottom.
   std::vector<std::uint8_t> swap(row);
@@ -33,14 +35,31 @@ Picture ReadBackBuffer(glm::ivec2 size) {
     std::memcpy(a, b, row);
     std::memcpy(b, swap.data(), row);
   }
+  return p;
+}
+
+}  // namespace
+
+Picture ReadBackBuffer(glm::ivec2 size) {
+  Picture p = ReadPixels(size, GL_BACK);
   for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;  // the window is opaque
   return p;
 }
 
-bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error) {
+Picture ReadFramebufferWithAlpha(glm::ivec2 size) { return ReadPixels(size, GL_COLOR_ATTACHMENT0); }
+
+bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error, bool alpha) {
   if (picture.size.x <= 0 || picture.size.y <= 0) {
     error = "empty picture";
     return false;
+  }
+  if (alpha) {
+    stbi_write_png_compression_level = 9;
+    if (!stbi_write_png(file.string().c_str(), picture.size.x, picture.size.y, 4, picture.rgba.data(), picture.size.x * 4)) {
+      error = "cannot write " + file.string();
+      return false;
+    }
+    return true;
   }
   // The window is opaque: three channels, packed hard, keep the pictures (the README's too) small.
   std::vector<std::uint8_t> rgb;

@@ -20,8 +20,11 @@ struct Picture {
 
 // Reads the back buffer (call after drawing, before the swap).
 Picture ReadBackBuffer(glm::ivec2 size);
-// Writes a PNG; false with the reason in `error`. The folder must exist.
-bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
+// Reads the bound offscreen framebuffer's colour with its alpha (a picture on a transparent ground).
+Picture ReadFramebufferWithAlpha(glm::ivec2 size);
+// Writes a PNG; false with the reason in `error`. The folder must exist. Without `alpha` the
+// picture is taken as opaque and written as three channels.
+bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error, bool alpha = false);
 Picture ReadPng(const std::filesystem::path& file);
 
 }  // namespace platform::render
