@@ -80,17 +80,18 @@ void PlaceInGrid(platform::SceneObject* widget, int index, float gap) {
 
 bool IsHeldItemOrGlide() { return GameController::instance && GameController::instance->IsAlreadyPickedItem(); }
 
+// The display name of a sub-category: from the category's display data, else its number.
+std::string SubCategoryName(const CategoryUIData* namesData, std::int32_t subId) {
+  if (namesData && subId >= 0 && static_cast<std::size_t>(subId) < namesData->subCategoriesUIData.size())
+    return namesData->subCategoriesUIData[static_cast<std::size_t>(subId)].subName;
+  return "SubCategory " + std::to_string(subId);
+}
+
 }  // namespace
 
 void UIControllerStore::PlayStoreButtonSound() { PlayButtonSound(); }
 
-platform::Routine UIControllerStore::SetGameStorePanel() {
-  const platform::ObjectRef<UIControllerStore> self(this);
-  GameManager* manager = GameManager::instance.get();
-  if (!manager) {
-    platform::log::Warn("the store cannot be built: there is no game manager with the catalogue");
-    co_return;
-  }
+std::string UIControllerStore::MissingStoreParts() const {
   std::string missing;
   for (const auto& [ref, field] : {std::pair{&storeCategoryBtnPrefab, "storeCategoryBtnPrefab"},
                                    {&storeCategoryPanelPrefab, "storeCategoryPanelPrefab"},
@@ -100,7 +101,108 @@ platform::Routine UIControllerStore::SetGameStorePanel() {
     if (!*ref) missing += std::string(missing.empty() ? "" : ", ") + field;
   if (!restStoreCatContent) missing += std::string(missing.empty() ? "" : ", ") + "restStoreCatContent";
   if (!restStoreSubItemsParent) missing += std::string(missing.empty() ? "" : ", ") + "restStoreSubItemsParent";
-  if (!missing.empty()) {
+  return missing;
+}
+
+void UIControllerStore::AddCategoryButton(CategoryName category, const CategoryUIData* uiData, float& y, CategoryPanel& panel) {
+  platform::SceneObject* button = Create(world(), storeCategoryBtnPrefab, restStoreCatContent.get(), "storeCategoryBtnPrefab");
+  if (!button) return;
+  panel.panelRefs.storeBtn = button;
+  if (auto* rect = button->GetComponent<platform::RectTransform>()) {
+    rect->anchoredPosition = glm::vec2(0.0f, y);
+    y -= rect->rectSize().y + kCategoryButtonGap;
+  } else {
+    y -= kCategoryButtonGap;
+  }
+  const platform::ObjectRef<UIControllerStore> self(this);
+  const CategoryName selected = category;
+  if (auto* widget = button->GetComponent<platform::Button>())
+    widget->onClick.AddListener([self, selected] {
+      if (self) self->StoreCategorySelected(selected);
+    });
+  if (uiData) {
+    SetChildText(button, 0, uiData->catName);
+    if (auto* icon = ChildComponent<platform::Image>(button, 1)) icon->sprite = uiData->catSprite;
+  }
+  button->SetName(CategoryText(category));
+}
+
+platform::SceneObject* UIControllerStore::AddCategoryPanel(CategoryName category, CategoryPanel& panel) {
+  platform::SceneObject* categoryPanel =
+      Create(world(), storeCategoryPanelPrefab, restStoreSubItemsParent.get(), "storeCategoryPanelPrefab");
+  if (categoryPanel) {
+    panel.panelRefs.storePanel = categoryPanel;
+    categoryPanel->SetName(CategoryText(category) + "_Panel");
+    categoryPanel->SetActive(false);
+  }
+  return categoryPanel;
+}
+
+StorePanelReference UIControllerStore::AddSubCategory(platform::SceneObject* categoryPanel, std::int32_t subId,
+                                                      const std::string& subName, int subIndex, ItemSubCategories& subCategory) {
+  StorePanelReference ref;
+  if (platform::SceneObject* subButton =
+          Create(world(), storeSubCategoryBtnPrefab, ChildAt(categoryPanel, 0), "storeSubCategoryBtnPrefab")) {
+    ref.storeBtn = subButton;
+    const platform::ObjectRef<UIControllerStore> self(this);
+    const std::int32_t id = subId;
+    if (auto* widget = subButton->GetComponent<platform::Button>())
+      widget->onClick.AddListener([self, id] {
+        if (self) self->StoreSubCategorySelected(id);
+      });
+    SetChildText(subButton, 0, subName);
+    subButton->SetName(subName);
+    PlaceInGrid(subButton, subIndex, kCategoryButtonGap);
+  }
+  platform::SceneObject* subPanel =
+      Create(world(), storeSubCategoryPanelPrefab, ChildAt(categoryPanel, 1), "storeSubCategoryPanelPrefab");
+  if (subPanel) {
+    ref.storePanel = subPanel;
+    subPanel->SetName(subName + "_Panel");
+    subPanel->SetActive(false);
+  }
+  AddItemEntries(ChildAt(ChildAt(subPanel, 0), 0), subCategory.items);
+  return ref;
+}
+
+void UIControllerStore::AddItemEntries(platform::SceneObject* list, std::vector<ItemData>& items) {
+  const platform::ObjectRef<UIControllerStore> self(this);
+  int itemIndex = 0;
+  for (ItemData& item : items) {
+    platform::SceneObject* entry = Create(world(), storeItemPrefab, list, "storeItemPrefab");
+    if (!entry) break;
+    PlaceInGrid(entry, itemIndex++, kCategoryButtonGap);
+    item.uiItemObject = entry;
+    // Named after the item, so that every entry can be found by its path.
+    entry->SetName(item.itemName);
+    SetChildText(entry, 0, item.itemName);
+    SetChildText(entry, 1, std::to_string(item.itemPrice));
+    if (auto* picture = ChildComponent<platform::Image>(entry, 2)) picture->sprite = item.itemSprite;
+    // A copy: the catalogue record may move when the catalogue is loaded again.
+    const ItemData chosen = item;
+    if (auto* widget = entry->GetComponent<platform::Button>())
+      widget->onClick.AddListener([self, chosen] {
+        if (self) self->ItemSelectedFromStoreScroll(chosen);
+      });
+  }
+}
+
+void UIControllerStore::FinishStore(float y) {
+  if (restStoreCatContent)
+    if (auto* rect = restStoreCatContent->GetComponent<platform::RectTransform>()) rect->sizeDelta.y = std::fabs(y);
+  storeBuilt_ = true;
+  RefreshOwnedStock();
+  StoreCategorySelected(CategoryName::Furniture);
+}
+
+platform::Routine UIControllerStore::SetGameStorePanel() {
+  const platform::ObjectRef<UIControllerStore> self(this);
+  GameManager* manager = GameManager::instance.get();
+  if (!manager) {
+    platform::log::Warn("the store cannot be built: there is no game manager with the catalogue");
+    co_return;
+  }
+  if (const std::string missing = MissingStoreParts(); !missing.empty()) {
     platform::log::Warn(object()->name() + ": the store is not built, it lacks " + missing);
     co_return;
   }
@@ -110,97 +212,25 @@ platform::Routine UIControllerStore::SetGameStorePanel() {
     CategoryPanel panel;
     const CategoryUIData* uiData =
         categoryCounter < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryCounter] : nullptr;
-
-    if (platform::SceneObject* button =
-            Create(world(), storeCategoryBtnPrefab, restStoreCatContent.get(), "storeCategoryBtnPrefab")) {
-      panel.panelRefs.storeBtn = button;
-      if (auto* rect = button->GetComponent<platform::RectTransform>()) {
-        rect->anchoredPosition = glm::vec2(0.0f, y);
-        y -= rect->rectSize().y + kCategoryButtonGap;
-      } else {
-        y -= kCategoryButtonGap;
-      }
-      const CategoryName selected = category;
-      if (auto* widget = button->GetComponent<platform::Button>())
-        widget->onClick.AddListener([self, selected] {
-          if (self) self->StoreCategorySelected(selected);
-        });
-      if (uiData) {
-        SetChildText(button, 0, uiData->catName);
-        if (auto* icon = ChildComponent<platform::Image>(button, 1)) icon->sprite = uiData->catSprite;
-      }
-      button->SetName(CategoryText(category));
-    }
-
-    platform::SceneObject* categoryPanel =
-        Create(world(), storeCategoryPanelPrefab, restStoreSubItemsParent.get(), "storeCategoryPanelPrefab");
-    if (categoryPanel) {
-      panel.panelRefs.storePanel = categoryPanel;
-      categoryPanel->SetName(CategoryText(category) + "_Panel");
-      categoryPanel->SetActive(false);
-    }
+    AddCategoryButton(category, uiData, y, panel);
+    platform::SceneObject* categoryPanel = AddCategoryPanel(category, panel);
 
     const auto categoryIndex = static_cast<std::size_t>(category);
     const CategoryUIData* namesData =
         categoryIndex < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryIndex] : nullptr;
     int subIndex = 0;
     for (auto& [subId, subCategory] : itemCategory.subCategories) {
-      StorePanelReference ref;
-      std::string subName = "SubCategory " + std::to_string(subId);
-      if (namesData && subId >= 0 && static_cast<std::size_t>(subId) < namesData->subCategoriesUIData.size())
-        subName = namesData->subCategoriesUIData[static_cast<std::size_t>(subId)].subName;
-
-      if (platform::SceneObject* subButton =
-              Create(world(), storeSubCategoryBtnPrefab, ChildAt(categoryPanel, 0), "storeSubCategoryBtnPrefab")) {
-        ref.storeBtn = subButton;
-        const std::int32_t id = subId;
-        if (auto* widget = subButton->GetComponent<platform::Button>())
-          widget->onClick.AddListener([self, id] {
-            if (self) self->StoreSubCategorySelected(id);
-          });
-        SetChildText(subButton, 0, subName);
-        subButton->SetName(subName);
-        PlaceInGrid(subButton, subIndex, kCategoryButtonGap);
-      }
-      platform::SceneObject* subPanel =
-          Create(world(), storeSubCategoryPanelPrefab, ChildAt(categoryPanel, 1), "storeSubCategoryPanelPrefab");
-      if (subPanel) {
-        ref.storePanel = subPanel;
-        subPanel->SetName(subName + "_Panel");
-        subPanel->SetActive(false);
-      }
-      platform::SceneObject* list = ChildAt(ChildAt(subPanel, 0), 0);
-      int itemIndex = 0;
-      for (ItemData& item : subCategory.items) {
-        platform::SceneObject* entry = Create(world(), storeItemPrefab, list, "storeItemPrefab");
-        if (!entry) break;
-        PlaceInGrid(entry, itemIndex++, kCategoryButtonGap);
-        item.uiItemObject = entry;
-        // Named after the item, so that every entry can be found by its path.
-        entry->SetName(item.itemName);
-        SetChildText(entry, 0, item.itemName);
-        SetChildText(entry, 1, std::to_string(item.itemPrice));
-        if (auto* picture = ChildComponent<platform::Image>(entry, 2)) picture->sprite = item.itemSprite;
-        // A copy: the catalogue record may move when the catalogue is loaded again.
-        const ItemData chosen = item;
-        if (auto* widget = entry->GetComponent<platform::Button>())
-          widget->onClick.AddListener([self, chosen] {
-            if (self) self->ItemSelectedFromStoreScroll(chosen);
-          });
-      }
-      panel.subPanelRefs.Add(subId, ref);
+      const std::string subName = SubCategoryName(namesData, subId);
+      panel.subPanelRefs.Add(subId, AddSubCategory(categoryPanel, subId, subName, subIndex, subCategory));
       ++subIndex;
+      // One sub-category a frame.
       co_await platform::NextFrame{};
       if (!self) co_return;
     }
     categoryPanels.Add(category, std::move(panel));
     ++categoryCounter;
   }
-  if (restStoreCatContent)
-    if (auto* rect = restStoreCatContent->GetComponent<platform::RectTransform>()) rect->sizeDelta.y = std::fabs(y);
-  storeBuilt_ = true;
-  RefreshOwnedStock();
-  StoreCategorySelected(CategoryName::Furniture);
+  FinishStore(y);
 }
 
 void UIControllerStore::RefreshOwnedStock() {

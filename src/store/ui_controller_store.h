@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/hud.h"
@@ -105,6 +106,21 @@ class UIControllerStore : public Hud {
   // Why the item cannot be handed over right now, checked again when the purchase is confirmed
   // so that no cash is taken for an item the player cannot receive; empty when it can.
   std::string WhyItemCannotBeHandedOver(const ItemData& item);
+
+  // The steps of SetGameStorePanel; none of them waits for a frame.
+  // The templates and parents the store needs that are not set, comma-separated; empty when all are.
+  std::string MissingStoreParts() const;
+  // A category's button in the column of category buttons: placed at `y`, which moves below it.
+  void AddCategoryButton(CategoryName category, const CategoryUIData* uiData, float& y, CategoryPanel& panel);
+  // A category's panel, hidden; null when it cannot be made.
+  platform::SceneObject* AddCategoryPanel(CategoryName category, CategoryPanel& panel);
+  // A sub-category's button in the category panel's row, its hidden panel and its item entries.
+  StorePanelReference AddSubCategory(platform::SceneObject* categoryPanel, std::int32_t subId, const std::string& subName,
+                                     int subIndex, ItemSubCategories& subCategory);
+  // One entry per item in the sub-category panel's list, until an entry cannot be made.
+  void AddItemEntries(platform::SceneObject* list, std::vector<ItemData>& items);
+  // The column's height from the last `y`, the owned stock on the entries, and the furniture shown.
+  void FinishStore(float y);
 
   bool storeBuilt_ = false;
 };

@@ -52,6 +52,62 @@ void Collect(const SceneObject& o, std::vector<const SceneObject*>& out, bool to
   for (const auto& child : o.children()) Collect(*child, out, false);
 }
 
+// Every root canvas's widgets, the canvases by their sorting order (equal orders as found).
+std::vector<const SceneObject*> ObjectsInDrawOrder(const World& world) {
+  std::vector<const Canvas*> canvases;
+  for (const Canvas* c : world.FindObjectsOfType<Canvas>())
+    if (IsRootCanvas(*c->object())) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<const SceneObject*> objects;
+  for (const Canvas* c : canvases) Collect(*c->object(), objects, true);
+  return objects;
+}
+
+// Screen pixels per layout unit: the scale of the root canvas the widget is drawn on.
+float CanvasUnit(const SceneObject& o, glm::vec2 screenSize) {
+  const Canvas* root = nullptr;
+  for (const SceneObject* p = &o; p && !root; p = p->parent())
+    if (IsRootCanvas(*p)) root = p->GetComponent<Canvas>();
+  return root ? root->ScaleFor(screenSize) : 1.0f;
+}
+
+// A button or toggle tints its own pictures by its state.
+glm::vec4 StateTint(const SceneObject& o, const UiOverlay& overlay) {
+  glm::vec4 tint(1.0f);
+  if (const auto* sel = o.GetComponent<Selectable>(); sel && sel->enabled()) {
+    if (!sel->interactable)
+      tint = {0.78f, 0.78f, 0.78f, 0.55f};
+    else if (Contains(overlay.pressed, &o))
+      tint = {0.75f, 0.75f, 0.75f, 1.0f};
+    else if (overlay.hovered == &o)
+      tint = {0.93f, 0.93f, 0.93f, 1.0f};
+  }
+  return tint;
+}
+
+// A horizontal or vertical fill: the part of the rectangle and of the picture that shows.
+void CropToFill(const Image& image, float fill, glm::vec2& mn, glm::vec2& sz, glm::vec2& uvMin, glm::vec2& uvMax) {
+  if (image.fillMethod == FillMethod::Horizontal) {
+    const float w = sz.x * fill;
+    if (image.fillOrigin == 1) {
+      mn.x += sz.x - w;
+      uvMin.x = 1.0f - fill;
+    } else {
+      uvMax.x = fill;
+    }
+    sz.x = w;
+  } else {
+    const float h = sz.y * fill;
+    if (image.fillOrigin == 1) {  // from the top
+      uvMax.y = fill;
+    } else {
+      mn.y += sz.y - h;
+      uvMin.y = 1.0f - fill;
+    }
+    sz.y = h;
+  }
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -155,118 +211,99 @@ void UiRenderer::DrawText(const std::string& text, glm::vec2 min, glm::vec2 size
 }
 
 void UiRenderer::DrawWidgets(const World& world, glm::vec2 screenSize, SpriteCache* sprites, const UiOverlay& overlay) {
-  std::vector<const Canvas*> canvases;
-  for (const Canvas* c : world.FindObjectsOfType<Canvas>())
-    if (IsRootCanvas(*c->object())) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<const SceneObject*> objects;
-  for (const Canvas* c : canvases) Collect(*c->object(), objects, true);
-
+  const std::vector<const SceneObject*> objects = ObjectsInDrawOrder(world);
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  auto P = [&](glm::vec2 p) { return ImVec2(p.x * pixelScale_.x, p.y * pixelScale_.y); };
   for (const SceneObject* o : objects) {
     const auto rect = ScreenRect(*o, screenSize);
     if (!rect || rect->size.x <= 0.0f || rect->size.y <= 0.0f) continue;
-    const Canvas* root = nullptr;
-    for (const SceneObject* p = o; p && !root; p = p->parent())
-      if (IsRootCanvas(*p)) root = p->GetComponent<Canvas>();
-    const float unit = root ? root->ScaleFor(screenSize) : 1.0f;
+    const float unit = CanvasUnit(*o, screenSize);
+    const glm::vec4 tint = StateTint(*o, overlay);
+    DrawGraphics(dl, *o, rect->min, rect->size, unit, tint, screenSize, sprites);
+    if (o->childCount() == 0) DrawBareControl(dl, *o, rect->min, rect->size, tint);
+  }
+}
 
-    // A button or toggle tints its own pictures by its state.
-    glm::vec4 tint(1.0f);
-    if (const auto* sel = o->GetComponent<Selectable>(); sel && sel->enabled()) {
-      if (!sel->interactable)
-        tint = {0.78f, 0.78f, 0.78f, 0.55f};
-      else if (Contains(overlay.pressed, o))
-        tint = {0.75f, 0.75f, 0.75f, 1.0f};
-      else if (overlay.hovered == o)
-        tint = {0.93f, 0.93f, 0.93f, 1.0f};
-    }
-    for (const Graphic* g : o->GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
-      const glm::vec4 color = g->color.vec() * tint;
-      if (const auto* image = dynamic_cast<const Image*>(g)) {
-        glm::vec2 mn = rect->min, sz = rect->size;
-        const SpriteCache::Sprite* sprite = sprites ? sprites->Find(image->sprite) : nullptr;
-        if (sprite && image->keepAspect && sprite->size.y > 0) {
-          const float aspect = static_cast<float>(sprite->size.x) / static_cast<float>(sprite->size.y);
-          const glm::vec2 fit = sz.x / sz.y > aspect ? glm::vec2(sz.y * aspect, sz.y) : glm::vec2(sz.x, sz.x / aspect);
-          mn += (sz - fit) * 0.5f;
-          sz = fit;
-        }
-        glm::vec2 uvMin(0.0f), uvMax(1.0f);
-        const float fill = image->fillAmount();
-        const bool filled = image->type == ImageType::Filled;
-        if (filled && fill <= 0.0f) continue;
-        if (filled && image->fillMethod == FillMethod::Horizontal) {
-          const float w = sz.x * fill;
-          if (image->fillOrigin == 1) {
-            mn.x += sz.x - w;
-            uvMin.x = 1.0f - fill;
-          } else {
-            uvMax.x = fill;
-          }
-          sz.x = w;
-        } else if (filled && image->fillMethod == FillMethod::Vertical) {
-          const float h = sz.y * fill;
-          if (image->fillOrigin == 1) {  // from the top
-            uvMax.y = fill;
-          } else {
-            mn.y += sz.y - h;
-            uvMin.y = 1.0f - fill;
-          }
-          sz.y = h;
-        } else if (filled && fill < 1.0f) {  // radial: a pie from the top, clockwise
-          const glm::vec2 c = mn + sz * 0.5f;
-          const float radius = 0.5f * std::max(sz.x, sz.y) * 1.42f;
-          const float span = 2.0f * kPi * fill * (image->fillMethod == FillMethod::Radial360 ? 1.0f
-                                                  : image->fillMethod == FillMethod::Radial180 ? 0.5f
-                                                                                                : 0.25f);
-          const float start = -0.5f * kPi;
-          dl->PushClipRect(P(mn), P(mn + sz), true);
-          dl->PathLineTo(P(c));
-          if (image->fillClockwise)
-            dl->PathArcTo(P(c), radius * pixelScale_.x, start, start + span, 48);
-          else
-            dl->PathArcTo(P(c), radius * pixelScale_.x, start, start - span, 48);
-          dl->PathFillConvex(ToU32(color));
-          dl->PopClipRect();
-          continue;
-        }
-        if (sprite) {
-          dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(sprite->texture)), P(mn), P(mn + sz),
-                       ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y), ToU32(color));
-        } else {
-          // Small panels and buttons get softly rounded corners; full-screen backdrops stay square.
-          const bool backdrop = sz.x >= screenSize.x * 0.6f && sz.y >= screenSize.y * 0.6f;
-          const float rounding = backdrop ? 0.0f : std::min(12.0f * unit, std::min(sz.x, sz.y) * 0.25f);
-          dl->AddRectFilled(P(mn), P(mn + sz), ToU32(color), rounding * pixelScale_.y);
-        }
-      } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-        DrawText(text->text, rect->min, rect->size, static_cast<float>(text->fontSize) * unit, static_cast<int>(text->alignment), color);
-      }
-    }
+ImVec2 UiRenderer::ToImGui(glm::vec2 p) const { return ImVec2(p.x * pixelScale_.x, p.y * pixelScale_.y); }
 
-    // A slider or a toggle with no child pictures of its own gets a plain, finger-sized look.
-    if (o->childCount() == 0) {
-      const glm::vec2 mn = rect->min, sz = rect->size;
-      if (const auto* slider = o->GetComponent<Slider>(); slider && slider->enabled()) {
-        const float h = std::min(sz.y, std::max(8.0f, sz.y * 0.3f));
-        const glm::vec2 track(mn.x, mn.y + (sz.y - h) * 0.5f);
-        const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-        dl->AddRectFilled(P(track), P(track + glm::vec2(sz.x, h)), ToU32(glm::vec4(0.2f, 0.2f, 0.22f, 0.85f) * tint), h * 0.5f);
-        dl->AddRectFilled(P(track), P(track + glm::vec2(sz.x * t, h)), ToU32(glm::vec4(0.95f, 0.72f, 0.2f, 1.0f) * tint), h * 0.5f);
-        dl->AddCircleFilled(P({mn.x + sz.x * t, mn.y + sz.y * 0.5f}), std::max(sz.y * 0.5f, 12.0f) * pixelScale_.y,
-                            ToU32(glm::vec4(1.0f) * tint), 32);
-      } else if (const auto* toggle = o->GetComponent<Toggle>(); toggle && toggle->enabled()) {
-        const float side = std::min(sz.x, sz.y);
-        const glm::vec2 box(mn.x, mn.y + (sz.y - side) * 0.5f);
-        dl->AddRectFilled(P(box), P(box + glm::vec2(side)), ToU32(glm::vec4(0.2f, 0.2f, 0.22f, 0.85f) * tint), side * 0.2f);
-        if (toggle->isOn)
-          dl->AddRectFilled(P(box + glm::vec2(side * 0.22f)), P(box + glm::vec2(side * 0.78f)),
-                            ToU32(glm::vec4(0.95f, 0.72f, 0.2f, 1.0f) * tint), side * 0.12f);
-      }
+void UiRenderer::DrawGraphics(ImDrawList* dl, const SceneObject& o, glm::vec2 min, glm::vec2 size, float unit, glm::vec4 tint,
+                              glm::vec2 screenSize, SpriteCache* sprites) {
+  for (const Graphic* g : o.GetComponents<Graphic>()) {
+    if (!g->enabled()) continue;
+    const glm::vec4 color = g->color.vec() * tint;
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      DrawImage(dl, *image, min, size, color, unit, screenSize, sprites);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      DrawText(text->text, min, size, static_cast<float>(text->fontSize) * unit, static_cast<int>(text->alignment), color);
     }
+  }
+}
+
+void UiRenderer::DrawImage(ImDrawList* dl, const Image& image, glm::vec2 min, glm::vec2 size, glm::vec4 color, float unit,
+                           glm::vec2 screenSize, SpriteCache* sprites) {
+  glm::vec2 mn = min, sz = size;
+  const SpriteCache::Sprite* sprite = sprites ? sprites->Find(image.sprite) : nullptr;
+  if (sprite && image.keepAspect && sprite->size.y > 0) {
+    const float aspect = static_cast<float>(sprite->size.x) / static_cast<float>(sprite->size.y);
+    const glm::vec2 fit = sz.x / sz.y > aspect ? glm::vec2(sz.y * aspect, sz.y) : glm::vec2(sz.x, sz.x / aspect);
+    mn += (sz - fit) * 0.5f;
+    sz = fit;
+  }
+  glm::vec2 uvMin(0.0f), uvMax(1.0f);
+  const float fill = image.fillAmount();
+  const bool filled = image.type == ImageType::Filled;
+  if (filled && fill <= 0.0f) return;
+  if (filled && (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical)) {
+    CropToFill(image, fill, mn, sz, uvMin, uvMax);
+  } else if (filled && fill < 1.0f) {
+    DrawRadialFill(dl, image, fill, mn, sz, color);
+    return;
+  }
+  if (sprite) {
+    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(sprite->texture)), ToImGui(mn), ToImGui(mn + sz),
+                 ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y), ToU32(color));
+  } else {
+    // Small panels and buttons get softly rounded corners; full-screen backdrops stay square.
+    const bool backdrop = sz.x >= screenSize.x * 0.6f && sz.y >= screenSize.y * 0.6f;
+    const float rounding = backdrop ? 0.0f : std::min(12.0f * unit, std::min(sz.x, sz.y) * 0.25f);
+    dl->AddRectFilled(ToImGui(mn), ToImGui(mn + sz), ToU32(color), rounding * pixelScale_.y);
+  }
+}
+
+void UiRenderer::DrawRadialFill(ImDrawList* dl, const Image& image, float fill, glm::vec2 mn, glm::vec2 sz, glm::vec4 color) {
+  const glm::vec2 c = mn + sz * 0.5f;
+  const float radius = 0.5f * std::max(sz.x, sz.y) * 1.42f;
+  const float span = 2.0f * kPi * fill * (image.fillMethod == FillMethod::Radial360 ? 1.0f
+                                          : image.fillMethod == FillMethod::Radial180 ? 0.5f
+                                                                                       : 0.25f);
+  const float start = -0.5f * kPi;
+  dl->PushClipRect(ToImGui(mn), ToImGui(mn + sz), true);
+  dl->PathLineTo(ToImGui(c));
+  if (image.fillClockwise)
+    dl->PathArcTo(ToImGui(c), radius * pixelScale_.x, start, start + span, 48);
+  else
+    dl->PathArcTo(ToImGui(c), radius * pixelScale_.x, start, start - span, 48);
+  dl->PathFillConvex(ToU32(color));
+  dl->PopClipRect();
+}
+
+void UiRenderer::DrawBareControl(ImDrawList* dl, const SceneObject& o, glm::vec2 mn, glm::vec2 sz, glm::vec4 tint) {
+  if (const auto* slider = o.GetComponent<Slider>(); slider && slider->enabled()) {
+    const float h = std::min(sz.y, std::max(8.0f, sz.y * 0.3f));
+    const glm::vec2 track(mn.x, mn.y + (sz.y - h) * 0.5f);
+    const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+    dl->AddRectFilled(ToImGui(track), ToImGui(track + glm::vec2(sz.x, h)), ToU32(glm::vec4(0.2f, 0.2f, 0.22f, 0.85f) * tint),
+                      h * 0.5f);
+    dl->AddRectFilled(ToImGui(track), ToImGui(track + glm::vec2(sz.x * t, h)), ToU32(glm::vec4(0.95f, 0.72f, 0.2f, 1.0f) * tint),
+                      h * 0.5f);
+    dl->AddCircleFilled(ToImGui({mn.x + sz.x * t, mn.y + sz.y * 0.5f}), std::max(sz.y * 0.5f, 12.0f) * pixelScale_.y,
+                        ToU32(glm::vec4(1.0f) * tint), 32);
+  } else if (const auto* toggle = o.GetComponent<Toggle>(); toggle && toggle->enabled()) {
+    const float side = std::min(sz.x, sz.y);
+    const glm::vec2 box(mn.x, mn.y + (sz.y - side) * 0.5f);
+    dl->AddRectFilled(ToImGui(box), ToImGui(box + glm::vec2(side)), ToU32(glm::vec4(0.2f, 0.2f, 0.22f, 0.85f) * tint), side * 0.2f);
+    if (toggle->isOn)
+      dl->AddRectFilled(ToImGui(box + glm::vec2(side * 0.22f)), ToImGui(box + glm::vec2(side * 0.78f)),
+                        ToU32(glm::vec4(0.95f, 0.72f, 0.2f, 1.0f) * tint), side * 0.12f);
   }
 }
 

@@ -9,10 +9,13 @@
 
 struct SDL_Window;
 struct ImFont;
+struct ImDrawList;
+struct ImVec2;
 
 namespace platform {
 class World;
 class SceneObject;
+class Image;
 }  // namespace platform
 
 namespace platform::render {
@@ -54,6 +57,16 @@ class UiRenderer {
  private:
   ImFont* FontFor(float pixels) const;
   void DrawText(const std::string& text, glm::vec2 min, glm::vec2 size, float pixels, int alignment, glm::vec4 color);
+  // The steps of DrawWidgets for one widget at its screen rectangle (min, size), drawn into `dl`.
+  ImVec2 ToImGui(glm::vec2 p) const;  // screen pixels to ImGui's units
+  void DrawGraphics(ImDrawList* dl, const SceneObject& o, glm::vec2 min, glm::vec2 size, float unit, glm::vec4 tint,
+                    glm::vec2 screenSize, SpriteCache* sprites);
+  void DrawImage(ImDrawList* dl, const Image& image, glm::vec2 min, glm::vec2 size, glm::vec4 color, float unit, glm::vec2 screenSize,
+                 SpriteCache* sprites);
+  // A radial fill: a pie from the top, clockwise unless the image says otherwise.
+  void DrawRadialFill(ImDrawList* dl, const Image& image, float fill, glm::vec2 mn, glm::vec2 sz, glm::vec4 color);
+  // A slider or a toggle with no child pictures of its own gets a plain, finger-sized look.
+  void DrawBareControl(ImDrawList* dl, const SceneObject& o, glm::vec2 mn, glm::vec2 sz, glm::vec4 tint);
   glm::vec2 pixelScale_{1.0f};  // ImGui's units per screen pixel
   ImFont* tiny_ = nullptr;
   ImFont* small_ = nullptr;

@@ -296,90 +296,111 @@ void InputRouter::Handle(const SDL_Event& e) {
       if (e.key.repeat == 0) Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers are handled as fingers
-      touchMode_ = false;
-      mouse_ = glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * windowToScreen_;
-      if (captured_) {
-        pendingLook_ += glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) * mouseLookScale;
-      } else {
-        Move(kMouse, mouse_);
-      }
+      MouseMotion(e);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      mouse_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * windowToScreen_;
-      if (captured_) {
-        if (e.button.button == SDL_BUTTON_LEFT) down ? actions.Press(actions::kAction) : actions.Release(actions::kAction);
-        if (e.button.button == SDL_BUTTON_RIGHT && (down || (!keys_.count(SDL_SCANCODE_SPACE) && !triggerUse_)))
-          down ? actions.Press(actions::kUse) : actions.Release(actions::kUse);
-        break;
-      }
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        if (down) {
-          if (!HitTest(world_, mouse_, screen_).blocked) {
-            SetMouseCapture(true);  // a click on the scene itself: mouse-look from now on
-            break;
-          }
-          Down(kMouse, mouse_, false);
-        } else {
-          Up(kMouse, mouse_);
-        }
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        if (down && !HitTest(world_, mouse_, screen_).blocked) actions.Press(actions::kUse);
-        if (!down && !keys_.count(SDL_SCANCODE_SPACE) && !triggerUse_) actions.Release(actions::kUse);
-      }
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(e, actions);
       break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      touchMode_ = true;
-      const glm::vec2 p(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
-      const std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL;
-      if (e.type == SDL_FINGERDOWN)
-        Down(id, p, true);
-      else if (e.type == SDL_FINGERMOTION)
-        Move(id, p);
-      else
-        Up(id, p);
+    case SDL_FINGERUP:
+      Finger(e);
       break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-        controllers_.push_back(c);
-        log::Warn(std::string("input: game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-      }
+      ControllerAdded(e);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-          SDL_GameControllerClose(*it);
-          controllers_.erase(it);
-          actions.ReleaseAll();  // a button held on the unplugged pad must not stay down
-          triggerUse_ = false;
-          break;
-        }
+      ControllerRemoved(e, actions);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-        const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-        if (!triggerUse_ && v > 0.5f) {
-          triggerUse_ = true;
-          actions.Press(actions::kUse);
-        } else if (triggerUse_ && v < 0.3f) {
-          triggerUse_ = false;
-          if (!keys_.count(SDL_SCANCODE_SPACE)) actions.Release(actions::kUse);
-        }
-      }
+      ControllerAxis(e, actions);
       break;
     default:
       break;
+  }
+}
+
+void InputRouter::MouseMotion(const SDL_Event& e) {
+  if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers are handled as fingers
+  touchMode_ = false;
+  mouse_ = glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) * windowToScreen_;
+  if (captured_) {
+    pendingLook_ += glm::vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) * mouseLookScale;
+  } else {
+    Move(kMouse, mouse_);
+  }
+}
+
+void InputRouter::MouseButton(const SDL_Event& e, InputActions& actions) {
+  if (e.button.which == SDL_TOUCH_MOUSEID) return;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  mouse_ = glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * windowToScreen_;
+  if (captured_) {
+    if (e.button.button == SDL_BUTTON_LEFT) down ? actions.Press(actions::kAction) : actions.Release(actions::kAction);
+    if (e.button.button == SDL_BUTTON_RIGHT && (down || (!keys_.count(SDL_SCANCODE_SPACE) && !triggerUse_)))
+      down ? actions.Press(actions::kUse) : actions.Release(actions::kUse);
+    return;
+  }
+  if (e.button.button == SDL_BUTTON_LEFT) {
+    if (down) {
+      if (!HitTest(world_, mouse_, screen_).blocked) {
+        SetMouseCapture(true);  // a click on the scene itself: mouse-look from now on
+        return;
+      }
+      Down(kMouse, mouse_, false);
+    } else {
+      Up(kMouse, mouse_);
+    }
+  } else if (e.button.button == SDL_BUTTON_RIGHT) {
+    if (down && !HitTest(world_, mouse_, screen_).blocked) actions.Press(actions::kUse);
+    if (!down && !keys_.count(SDL_SCANCODE_SPACE) && !triggerUse_) actions.Release(actions::kUse);
+  }
+}
+
+void InputRouter::Finger(const SDL_Event& e) {
+  touchMode_ = true;
+  const glm::vec2 p(e.tfinger.x * screen_.x, e.tfinger.y * screen_.y);
+  const std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId) & 0x7fffffffffffffffLL;
+  if (e.type == SDL_FINGERDOWN)
+    Down(id, p, true);
+  else if (e.type == SDL_FINGERMOTION)
+    Move(id, p);
+  else
+    Up(id, p);
+}
+
+void InputRouter::ControllerAdded(const SDL_Event& e) {
+  if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+    controllers_.push_back(c);
+    log::Warn(std::string("input: game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+  }
+}
+
+void InputRouter::ControllerRemoved(const SDL_Event& e, InputActions& actions) {
+  for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+      SDL_GameControllerClose(*it);
+      controllers_.erase(it);
+      actions.ReleaseAll();  // a button held on the unplugged pad must not stay down
+      triggerUse_ = false;
+      return;
+    }
+}
+
+void InputRouter::ControllerAxis(const SDL_Event& e, InputActions& actions) {
+  if (e.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+  const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+  if (!triggerUse_ && v > 0.5f) {
+    triggerUse_ = true;
+    actions.Press(actions::kUse);
+  } else if (triggerUse_ && v < 0.3f) {
+    triggerUse_ = false;
+    if (!keys_.count(SDL_SCANCODE_SPACE)) actions.Release(actions::kUse);
   }
 }
 

@@ -21,6 +21,7 @@ class Toggle;
 class Slider;
 class Joystick;
 class TouchPad;
+class InputActions;
 }  // namespace platform
 
 namespace platform::render {
@@ -79,8 +80,15 @@ class InputRouter {
   void Move(std::int64_t id, glm::vec2 p);
   void Up(std::int64_t id, glm::vec2 p);
   void DragSlider(Slider& slider, glm::vec2 p);
+  // The event families of Handle. `actions` is the world's, fetched once per event.
   void Key(int scancode, bool down);
+  void MouseMotion(const SDL_Event& e);
+  void MouseButton(const SDL_Event& e, InputActions& actions);
+  void Finger(const SDL_Event& e);
+  void ControllerAdded(const SDL_Event& e);
+  void ControllerRemoved(const SDL_Event& e, InputActions& actions);
   void ControllerButton(int button, bool down);
+  void ControllerAxis(const SDL_Event& e, InputActions& actions);
   Joystick* FindJoystick() const;
   // The pad's place on this screen: its side and the scale of the canvas it is laid out on.
   void PlaceJoystick(Joystick& stick) const;
