@@ -177,7 +177,10 @@ void UIControllerStore::AddItemEntries(platform::SceneObject* list, std::vector<
     entry->SetName(item.itemName);
     SetChildText(entry, 0, item.itemName);
     SetChildText(entry, 1, std::to_string(item.itemPrice));
-    if (auto* picture = ChildComponent<platform::Image>(entry, 2)) picture->sprite = item.itemSprite;
+    if (auto* picture = ChildComponent<platform::Image>(entry, 2)) {
+      picture->sprite = item.itemSprite;
+      picture->missingText = item.itemName;
+    }
     // A copy: the catalogue record may move when the catalogue is loaded again.
     const ItemData chosen = item;
     if (auto* widget = entry->GetComponent<platform::Button>())
@@ -363,7 +366,10 @@ void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
   }
   if (confirmPanelPriceTxt) confirmPanelPriceTxt->text = std::to_string(item.itemPrice);
   if (confirmPanelItemName) confirmPanelItemName->text = item.itemName;
-  if (confirmPanelItemImg) confirmPanelItemImg->sprite = item.itemSprite;
+  if (confirmPanelItemImg) {
+    confirmPanelItemImg->sprite = item.itemSprite;
+    confirmPanelItemImg->missingText = item.itemName;
+  }
   GameManager::CallAnalyticsEvent(category + "_selPurchase_" + subAndItem);
   if (confirmPanelBtn) {
     confirmPanelBtn->onClick.RemoveAllListeners();

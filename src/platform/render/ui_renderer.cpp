@@ -24,6 +24,20 @@ namespace platform::render {
 
 namespace {
 
+// What a picture that cannot be shown says: its own text, or its sprite's name read as words
+// ("item_booth_table" as "booth table").
+std::string MissingPictureText(const Image& image) {
+  if (!image.missingText.empty()) return image.missingText;
+  std::string name = image.sprite;
+  for (const char* prefix : {"item_", "icon_", "dish_", "cat_", "sub_"})
+    if (name.rfind(prefix, 0) == 0) {
+      name.erase(0, std::string(prefix).size());
+      break;
+    }
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
 constexpr float kPi = std::numbers::pi_v<float>;
 
 ImU32 ToU32(glm::vec4 c) {
@@ -265,7 +279,15 @@ void UiRenderer::DrawImage(ImDrawList* dl, const Image& image, glm::vec2 min, gl
     // Small panels and buttons get softly rounded corners; full-screen backdrops stay square.
     const bool backdrop = sz.x >= screenSize.x * 0.6f && sz.y >= screenSize.y * 0.6f;
     const float rounding = backdrop ? 0.0f : std::min(12.0f * unit, std::min(sz.x, sz.y) * 0.25f);
-    dl->AddRectFilled(ToImGui(mn), ToImGui(mn + sz), ToU32(color), rounding * pixelScale_.y);
+    if (image.sprite.empty()) {
+      dl->AddRectFilled(ToImGui(mn), ToImGui(mn + sz), ToU32(color), rounding * pixelScale_.y);
+    } else {
+      // A picture that cannot be shown says what it is instead of leaving a blank square.
+      const glm::vec4 card(0.93f, 0.91f, 0.86f, color.a);
+      dl->AddRectFilled(ToImGui(mn), ToImGui(mn + sz), ToU32(card), rounding * pixelScale_.y);
+      const float pixels = std::clamp(std::min(sz.y * 0.22f, sz.x * 0.16f), 8.0f, 28.0f * unit);
+      DrawText(MissingPictureText(image), mn + sz * 0.08f, sz * 0.84f, pixels, 4, {0.2f, 0.18f, 0.16f, color.a});
+    }
   }
 }
 

@@ -52,7 +52,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("fillAmount", &Image::fillAmount_)
-      .Field("keepAspect", &Image::keepAspect);
+      .Field("keepAspect", &Image::keepAspect)
+      .Field("missingText", &Image::missingText);
   registry.Register<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
   registry.Register<Toggle>("Toggle")
       .Field("interactable", &Toggle::interactable)

@@ -54,6 +54,9 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool keepAspect = false;
+  // Drawn in place of a picture whose file is missing or unreadable (a store entry's item name);
+  // when empty, the sprite's own name is shown ("item_booth_table" as "booth table").
+  std::string missingText;
 
   // How much of a filled image is shown, 0..1. Out-of-range values (also authored ones) read as
   // the nearest end; NaN reads as 0.
