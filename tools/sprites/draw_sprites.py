@@ -386,20 +386,15 @@ RED_LIGHT = rgb("#ffb0a6")
 
 
 def action_button(p):
-    # The round button's face: a lip under a raised face with a ring and a soft highlight.
-    p.shape(lambda: p.circle(64, 67, 58), GREY)
-    p.shape(lambda: p.circle(64, 62, 54), WHITE)
+    # The round button's face: a light disc filling the canvas, a thin rim and a ring. It
+    # stays mostly white, so the button reads as its own tint colour.
+    p.shape(lambda: p.circle(64, 64, 61), WHITE, outline=OUT * 0.5)
     p.c.new_path()
-    p.circle(64, 62, 43)
+    p.circle(64, 64, 50)
     p.set(LIGHT)
-    p.c.set_line_width(6)
+    p.c.set_line_width(5)
     p.c.stroke()
     p.c.new_path()
-    p.c.arc(64, 62, 36, math.radians(200), math.radians(250))
-    p.set(WHITE)
-    p.c.set_line_width(7)
-    p.c.set_line_cap(cairo.LINE_CAP_ROUND)
-    p.c.stroke()
 
 
 # --- store categories ----------------------------------------------------------------------------
