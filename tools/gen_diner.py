@@ -533,6 +533,18 @@ def label(value, size=28):
     return obj("Label", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(value, size)])
 
 
+def icon(sprite, pos, size, anchor=(0, 0.5), tint=(1, 1, 1, 1)):
+    """A button's picture: a square child that keeps the picture's shape, the button itself stays
+    a plain coloured panel under it (a picture stretched over a whole button reads badly)."""
+    return obj("Icon", components=[rect(list(anchor), list(anchor), pos, [size, size], list(anchor)),
+                                   dict(image(list(tint), sprite), keepAspect=True, raycastTarget=False)])
+
+
+def side_label(value, size, left):
+    """A caption to the right of a button's icon: the button's width from `left` on."""
+    return obj("Label", components=[rect([0, 0], [1, 1], [left / 2, 0], [-left, 0]), text(value, size)])
+
+
 BURGER_STEPS = ["Cook a beef patty on the stove.", "Cut a bun, an onion and a tomato on the cutting board.",
                 "Warm the bun halves on the stove.",
                 "On a plate: bun, patty, tomato, onion, then cheese.", "Put the plate on the tray and serve."]
@@ -570,7 +582,7 @@ def hud():
          "senSitivitySlider": "HUD/Settings Panel/Sensitivity Slider",
          "sensitivityTxt": "HUD/Settings Panel/Sensitivity Text",
          "soundBtnTxt": "HUD/Settings Panel/Sound Button/Label",
-         "soundButton": "HUD/Settings Panel/Sound Button",
+         "soundButton": "HUD/Settings Panel/Sound Button/Icon",
          "buttonClickedSound": "ui_click"},
         {"type": "RecipeInstruction", "burgerRecipeInstructions": BURGER_STEPS, "friesRecipeInstructions": FRIES_STEPS},
         {"type": "PauseMenu", "pausePanel": "HUD/Pause Menu", "gameplayControls": "HUD/Bindings",
@@ -602,9 +614,10 @@ def hud():
             children=[obj("Icon", components=[rect([0, 0], [1, 1], [0, 0], [-40, -40]),
                                               dict(image([1, 1, 1, 0.25], "icon_hand"), raycastTarget=False)],
                           children=[label("ACTION", 30)])]),
-        obj("Inventory Button", components=[rect([1, 0], [1, 0], [-430, 120], [160, 120]), image([0.25, 0.45, 0.7, 1], "icon_bag"),
+        obj("Inventory Button", components=[rect([1, 0], [1, 0], [-430, 120], [160, 120]), image([0.25, 0.45, 0.7, 1]),
                                             button("HUD", "PlayerInventoryPanelBtnClick", "UIController")],
-            children=[label("Tools", 26)]),
+            children=[icon("icon_bag", [0, -8], 66, anchor=(0.5, 1)),
+                      obj("Label", components=[rect([0, 0], [1, 0], [0, 24], [0, 40]), text("Tools", 26)])]),
         # The store opens from here once the store is part of the HUD.
         obj("Store Button", components=[rect([1, 1], [1, 1], [-310, -30], [160, 70], [1, 1]), image([0.2, 0.6, 0.35, 1]),
                                         {"type": "Button"}],
@@ -612,9 +625,9 @@ def hud():
         obj("Pause Button", components=[rect([0, 1], [0, 1], [670, -30], [90, 70], [0, 1]), image([0.35, 0.35, 0.4, 1]),
                                         button("HUD", "PauseBtnClick", "PauseMenu")],
             children=[label("II", 30)]),
-        obj("Settings Button", components=[rect([0, 1], [0, 1], [780, -30], [170, 70], [0, 1]), image([0.35, 0.35, 0.4, 1], "icon_settings"),
+        obj("Settings Button", components=[rect([0, 1], [0, 1], [780, -30], [170, 70], [0, 1]), image([0.35, 0.35, 0.4, 1]),
                                            button("HUD", "SettingBtnClick", "UIController")],
-            children=[label("Settings", 28)]),
+            children=[icon("icon_settings", [10, 0], 46), side_label("Settings", 26, 52)]),
         obj("Inventory Panel", active=False,
             components=[rect([0.5, 0], [0.5, 0], [0, 140], [1000, 160]), image([0.08, 0.08, 0.1, 0.85])],
             children=[obj("Tools", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=tool_buttons())]),
@@ -651,10 +664,11 @@ TOOL_LABELS = {"EmptyHand": "Hands", "waterShower": "Water Spray", "Dustbin": "T
 def tool_buttons():
     """One button per hand state, in value order (the HUD wires each to its state)."""
     out = []
-    for i, (state, _name, _h, _w, _t, _a, icon, *_rest) in enumerate(TOOLS):
+    for i, (state, _name, _h, _w, _t, _a, sprite, *_rest) in enumerate(TOOLS):
         out.append(obj(state, components=[rect([0, 0.5], [0, 0.5], [20 + 165 * i, 0], [150, 130], [0, 0.5]),
-                                          image([0.25, 0.25, 0.3, 1], icon), {"type": "Button"}],
-                       children=[obj("Label", components=[rect([0, 0], [1, 0], [0, 20], [0, 40]),
+                                          image([0.25, 0.25, 0.3, 1]), {"type": "Button"}],
+                       children=[icon(sprite, [0, -6], 78, anchor=(0.5, 1)),
+                                 obj("Label", components=[rect([0, 0], [1, 0], [0, 20], [0, 40]),
                                                           text(TOOL_LABELS[state], 22)])]))
     return out
 
@@ -666,10 +680,11 @@ def option_caption(name, caption, x, y, width=420):
     return obj(name, components=[rect([0, 1], [0, 1], [x, y], [width, 70], [0, 1]), text(caption, 30, "MiddleLeft")])
 
 
-def option_button(name, method, x, y, value="OFF", component="GameOptions"):
-    """A setting switched by a tap; its label shows the value."""
+def option_button(name, method, x, y, value="OFF", component="GameOptions", sprite=None):
+    """A setting switched by a tap; its label shows the value (beside its picture, if it has one)."""
+    children = [icon(sprite, [10, 0], 50), side_label(value, 30, 56)] if sprite else [label(value, 30)]
     return obj(name, components=[rect([0, 1], [0, 1], [x, y], [180, 70], [0, 1]), image([0.2, 0.55, 0.3, 1]),
-                                 button("HUD", method, component)], children=[label(value, 30)])
+                                 button("HUD", method, component)], children=children)
 
 
 def option_value(name, x, y, value):
@@ -692,7 +707,8 @@ def settings_panel():
                children=[
                    obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -25], [600, 70], [0.5, 1]), text("Settings", 44)]),
                    option_caption("Sound Caption", "Music and sound", left, -120),
-                   option_button("Sound Button", "OnChangeMusic", left + value_x, -120, "ON", "UIController"),
+                   option_button("Sound Button", "OnChangeMusic", left + value_x, -120, "ON", "UIController",
+                                 sprite="sound_on"),
                    option_caption("Sensitivity Caption", "Look sensitivity", left, -220),
                    option_value("Sensitivity Text", left + value_x, -225, "Medium"),
                    option_slider("Sensitivity Slider", "OnUpdateSensitivityGamePlay", left, -295, 0, 12, 6, "UIController"),
@@ -1000,14 +1016,14 @@ def menu_panel(name, children):
 
 def main_menu_fields():
     return {"settingPanel": "Menu/Settings Panel", "quitPanel": "Menu/Quit Panel",
-            "soundButton": "Menu/Settings Panel/Sound", "soundBtnTxt": "Menu/Settings Panel/Sound/Label",
+            "soundButton": "Menu/Settings Panel/Sound/Icon", "soundBtnTxt": "Menu/Settings Panel/Sound/Label",
             "moreGamesAddress": ""}
 
 
 def main_menu_widgets():
     sound = obj("Sound", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 20], [360, 110]),
-                                     image([0.2, 0.55, 0.3, 1], "sound_on"), button("Menu", "OnChangeMusic", "MainMenu")],
-                children=[label("ON", 40)])
+                                     image([0.2, 0.55, 0.3, 1]), button("Menu", "OnChangeMusic", "MainMenu")],
+                children=[icon("sound_on", [24, 0], 80), side_label("ON", 40, 104)])
     settings = menu_panel("Settings Panel", [
         obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -40], [800, 80], [0.5, 1]), text("Settings", 48)]),
         obj("Sound Caption", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 120], [600, 60]), text("Sound", 34)]),

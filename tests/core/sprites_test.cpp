@@ -1,6 +1,7 @@
 // The pictures the content names: every sprite a scene, a template or a store record names has
-// its file in resources/sprites (drawn by tools/sprites/draw_sprites.py), except the pictures the
-// game will render from its models, listed below until they exist.
+// its file in resources/sprites, drawn by tools/sprites/draw_sprites.py (the interface's glyphs and
+// the finishes' swatches) or rendered by the game from the items' looks
+// (`diner-revival --bake-icons resources/sprites`: furniture, kitchen equipment, groceries, dishes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,21 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Resources() { return fs::path(DINER_TEST_FIXTURES) / ".." / ".." / "resources"; }
-
-// NOT YET DRAWN: furniture, kitchen equipment, groceries and dishes, which the game will render
-// from their models. This list may only shrink: a name here that has a file fails, and so does a
-// name nothing names any more.
-const std::set<std::string> kNotYetDrawn = {
-    // furniture
-    "item_diner_table", "item_round_cafe_table", "item_booth_table",
-    // kitchen equipment
-    "item_steel_refrigerator", "item_double_refrigerator", "item_kitchen_sink", "item_crockery_shelf",
-    "item_extractor_hood",
-    // groceries
-    "item_bun", "item_potato", "item_onion", "item_tomato", "item_patty", "item_cheese",
-    // dishes
-    "dish_fries", "dish_burger",
-};
 
 // The fields whose values are sprite names (a name, or a list of names).
 const std::set<std::string> kSpriteFields = {"sprite",         "itemSprite",  "catSprite",          "subSprite",
@@ -97,26 +83,15 @@ bool IsRgbaPng(const fs::path& path) {
 TEST(SpritesTest, EveryNamedSpriteHasItsPicture) {
   std::string missing, unreadable;
   for (const auto& [name, files] : AllNamed()) {
-    if (kNotYetDrawn.count(name)) continue;
     if (!fs::is_regular_file(PictureOf(name)))
       missing += "\n  " + name + " (named in " + Where(files) + ")";
     else if (!IsRgbaPng(PictureOf(name)))
       unreadable += "\n  " + name;
   }
   EXPECT_TRUE(missing.empty()) << "no picture in resources/sprites for:" << missing
-                               << "\nrun /usr/bin/python3 tools/sprites/draw_sprites.py (or draw them there)";
+                               << "\nrun /usr/bin/python3 tools/sprites/draw_sprites.py, or diner-revival --bake-icons "
+                                  "resources/sprites for the items' and dishes' pictures";
   EXPECT_TRUE(unreadable.empty()) << "not an RGBA PNG:" << unreadable;
-}
-
-TEST(SpritesTest, NotYetDrawnListIsExact) {
-  const Names named = AllNamed();
-  std::string drawn, stale;
-  for (const auto& name : kNotYetDrawn) {
-    if (fs::exists(PictureOf(name))) drawn += "\n  " + name;
-    if (!named.count(name)) stale += "\n  " + name;
-  }
-  EXPECT_TRUE(drawn.empty()) << "these have a picture now; take them off the not-yet-drawn list:" << drawn;
-  EXPECT_TRUE(stale.empty()) << "nothing names these any more; take them off the not-yet-drawn list:" << stale;
 }
 
 }  // namespace
