@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <fstream>
@@ -87,8 +88,17 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
   writer.SetRetryDelayForTesting(std::chrono::milliseconds(20));
 
   std::atomic<int> interrupted{0};
+  // Counted on the writer's own thread, at the moment of each attempt: the old file and this
+  // attempt's temporary file, and no temporary file of an earlier attempt.
+  std::atomic<std::size_t> mostFiles{0};
+  const auto countFiles = [&] {
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data / "pl")) ++files;
+    return files;
+  };
   platform::storage::SetBeforeRenameHookForTesting([&](const std::filesystem::path&) {
     ++interrupted;
+    mostFiles = std::max(mostFiles.load(), countFiles());
     return false;
   });
   platform::log::ScopedCapture log;
@@ -98,12 +108,11 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
   // Read straight from the disk: ReadFileBytes would wait for the pending write.
   std::ifstream in(data / "pl" / "pldata.meta", std::ios::binary);
   EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), before);
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(data / "pl")) ++files;
-  EXPECT_EQ(files, 1u) << "the temporary file was left behind";
+  EXPECT_EQ(mostFiles.load(), 2u) << "a failed attempt left its temporary file behind";
 
   platform::storage::SetBeforeRenameHookForTesting(nullptr);
   EXPECT_TRUE(SerializationManager::FlushSaves());
+  EXPECT_EQ(countFiles(), 1u) << "the temporary file was left behind";
   // Read once the writer is done: it logs from its own thread.
   EXPECT_TRUE(log.contains("could not save " + (data / "pl" / "pldata.meta").string() + ": interrupted before the rename"));
   EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")->playerCash, 5);
