@@ -16,6 +16,7 @@
 #include "persistence/serialization_manager.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 #include "renovation/restaurant_manager.h"
 #include "wiring/game_components.h"
 
@@ -74,6 +75,7 @@ void BM_RestaurantInitialisation(benchmark::State& state) {
     state.counters["median_per_16.7ms"] = frames[frames.size() / 2] / 16.7;
   }
   platform::resources::SetResourceRoot({});
+  if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
   platform::storage::SetDataDirectoryOverride({});
   std::filesystem::remove_all(data);
 }

@@ -18,6 +18,7 @@
 #include "platform/harness/harness.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 #include "runner/autoplay.h"
 #include "runner/driver.h"
 #include "runner/game_start.h"
@@ -38,6 +39,8 @@ class FreshSave {
     platform::storage::SetConfigDirectoryOverride(root_ / "config");
   }
   ~FreshSave() {
+    // The run's last saves land before their folder goes.
+    if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
     platform::storage::SetDataDirectoryOverride({});
     platform::storage::SetConfigDirectoryOverride({});
     std::error_code ec;

@@ -11,6 +11,7 @@
 #include "persistence/restaurant.h"
 #include "persistence/serialization_manager.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/save_writer.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class BenchDataDir {
     platform::storage::SetDataDirectoryOverride(path_);
   }
   ~BenchDataDir() {
+    if (auto* writer = platform::storage::SaveWriter::SharedIfStarted()) writer->Flush();
     platform::storage::SetDataDirectoryOverride({});
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
