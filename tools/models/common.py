@@ -54,7 +54,7 @@ def _object(name, bm, mat, smooth):
     mesh.materials.append(material(mat))
     for p in mesh.polygons:
         p.use_smooth = smooth
-    mesh.use_auto_smooth = True
+    mesh.use_auto_smooth = smooth
     mesh.auto_smooth_angle = SMOOTH_ANGLE
     o = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(o)
@@ -249,6 +249,17 @@ def set_origin(obj, point):
     obj.data.transform(Matrix.Translation(-Vector(point)))
     obj.location = Vector(point)
     return obj
+
+
+def stand(parts):
+    """Moves the parts together so that their bounds' bottom centre is on the world origin."""
+    bpy.context.view_layer.update()
+    pts = [p.matrix_world @ v.co for p in parts for v in p.data.vertices]
+    lo = Vector([min(q[a] for q in pts) for a in range(3)])
+    hi = Vector([max(q[a] for q in pts) for a in range(3)])
+    for p in parts:
+        move(p, (-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -lo.z))
+    return parts
 
 
 def empty(name, loc=(0, 0, 0)):

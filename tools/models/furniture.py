@@ -135,7 +135,7 @@ def door():
                                (0.02, wz1 - wz0, wx0 - 0.01, wz0), (0.02, wz1 - wz0, wx1 + 0.01, wz0)]:
             parts.append(c.box((sx, 0.01, sz), (x, side * (t / 2 + 0.005), z), "door_green"))
     for z in (0.2, 1.0, 1.8):
-        parts.append(c.cylinder(0.012, 0.12, (0.004, 0, z), "brass", segments=8))
+        parts.append(c.cylinder(0.012, 0.12, (0.012, 0, z), "brass", segments=8))
     leaf = c.join(parts, "door_leaf", origin=(0, 0, 0))
     c.model("door", [], moving=[leaf])
 

@@ -35,8 +35,7 @@ def trash_can():
     parts = [body] + ends
     for p in parts:
         c.rotate(p, "Y", 90, (0, 0, h / 2))
-        c.move(p, (-h / 2, 0, 0))
-    c.model("trash_can", settle(parts))
+    c.model("trash_can", c.stand(parts))
 
 
 def trash_paper_ball():
