@@ -153,6 +153,33 @@ ModelMaterial ReadMaterial(const tinygltf::Material& g) {
   return m;
 }
 
+// glTF's frame to the scene's, the triangles wound again so that they still face outwards.
+void Mirror(ModelPrimitive& p) {
+  for (glm::vec3& v : p.positions) v.x = -v.x;
+  for (glm::vec3& n : p.normals) n.x = -n.x;
+  for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) std::swap(p.indices[t + 1], p.indices[t + 2]);
+}
+
+// Normals for a primitive that has none: every triangle gets corners of its own, facing its way.
+void MakeFlat(ModelPrimitive& p) {
+  std::vector<glm::vec3> corners;
+  corners.reserve(p.indices.size());
+  p.normals.clear();
+  p.normals.reserve(p.indices.size());
+  for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+    const glm::vec3 a = p.positions[p.indices[t]], b = p.positions[p.indices[t + 1]], c = p.positions[p.indices[t + 2]];
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    const glm::vec3 unit = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    for (glm::vec3 v : {a, b, c}) {
+      corners.push_back(v);
+      p.normals.push_back(unit);
+    }
+  }
+  p.positions = std::move(corners);
+  for (std::size_t i = 0; i < p.indices.size(); ++i) p.indices[i] = static_cast<std::uint32_t>(i);
+}
+
 // One triangle-list primitive, mirrored into the scene's frame and wound to match.
 bool ReadPrimitive(const Reader& reader, const tinygltf::Primitive& g, std::size_t materialCount, ModelPrimitive& out,
                    std::string& error) {
@@ -195,28 +222,8 @@ bool ReadPrimitive(const Reader& reader, const tinygltf::Primitive& g, std::size
     return false;
   }
   out.material = g.material;
-
-  for (glm::vec3& p : out.positions) p.x = -p.x;
-  for (glm::vec3& n : out.normals) n.x = -n.x;
-  for (std::size_t t = 0; t < out.indices.size(); t += 3) std::swap(out.indices[t + 1], out.indices[t + 2]);
-
-  if (out.normals.empty()) {  // flat: every triangle gets its own corners
-    std::vector<glm::vec3> corners;
-    corners.reserve(out.indices.size());
-    out.normals.reserve(out.indices.size());
-    for (std::size_t t = 0; t < out.indices.size(); t += 3) {
-      const glm::vec3 a = out.positions[out.indices[t]], b = out.positions[out.indices[t + 1]], c = out.positions[out.indices[t + 2]];
-      const glm::vec3 n = glm::cross(b - a, c - a);
-      const float len = glm::length(n);
-      const glm::vec3 unit = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
-      for (glm::vec3 p : {a, b, c}) {
-        corners.push_back(p);
-        out.normals.push_back(unit);
-      }
-    }
-    out.positions = std::move(corners);
-    for (std::size_t i = 0; i < out.indices.size(); ++i) out.indices[i] = static_cast<std::uint32_t>(i);
-  }
+  Mirror(out);
+  if (out.normals.empty()) MakeFlat(out);
   return true;
 }
 
@@ -249,9 +256,39 @@ bool ReadLocalTransform(const tinygltf::Node& g, glm::mat4& out, std::string& er
   return true;
 }
 
-// The nodes as a tree: every child in range and of one parent, no loops. Fills parents, children,
-// the transforms to model space and the bounds, children before parents.
-bool ReadNodes(const tinygltf::Model& g, Model& model, std::string& error) {
+// Every mesh's triangle lists; primitives of another mode are left out with a warning.
+bool ReadMeshes(const tinygltf::Model& g, Model& model, std::string& error, std::vector<std::string>* warnings) {
+  const Reader reader(g);
+  std::size_t vertices = 0;
+  for (const tinygltf::Mesh& gm : g.meshes) {
+    ModelMesh& mesh = model.meshes.emplace_back();
+    mesh.name = gm.name;
+    for (const tinygltf::Primitive& gp : gm.primitives) {
+      if (gp.mode != TINYGLTF_MODE_TRIANGLES) {
+        if (warnings)
+          warnings->push_back("mesh '" + gm.name + "': a primitive of mode " + std::to_string(gp.mode) +
+                              " is left out (only triangle lists are drawn)");
+        continue;
+      }
+      ModelPrimitive p;
+      if (!ReadPrimitive(reader, gp, model.materials.size(), p, error)) {
+        error = "mesh '" + gm.name + "': " + error;
+        return false;
+      }
+      vertices += p.positions.size();
+      if (vertices > kMaxVertices) {
+        error = "has more than " + Str(kMaxVertices) + " vertices";
+        return false;
+      }
+      if (!p.indices.empty()) mesh.primitives.push_back(std::move(p));
+    }
+  }
+  return true;
+}
+
+// The nodes with their transforms, meshes, parents and children: every index in range, every
+// node of one parent at most.
+bool LinkNodes(const tinygltf::Model& g, Model& model, std::string& error) {
   if (g.nodes.size() > static_cast<std::size_t>(kMaxNodes)) {
     error = Str(g.nodes.size()) + " nodes, more than a model may have";
     return false;
@@ -282,7 +319,13 @@ bool ReadNodes(const tinygltf::Model& g, Model& model, std::string& error) {
       n.children.push_back(c);
     }
   }
-  // Parents before children, from the roots; a node not reached is part of a loop.
+  return true;
+}
+
+// The transforms to model space, parents before children from the roots (a node not reached is
+// part of a loop), then the bounds, children before parents.
+bool PlaceNodes(Model& model, std::string& error) {
+  const int count = static_cast<int>(model.nodes.size());
   std::vector<int> order;
   order.reserve(model.nodes.size());
   for (int i = 0; i < count; ++i)
@@ -369,32 +412,8 @@ std::unique_ptr<Model> ParseModel(std::span<const std::uint8_t> bytes, std::stri
   }
   auto model = std::make_unique<Model>();
   for (const tinygltf::Material& m : g.materials) model->materials.push_back(ReadMaterial(m));
-  const Reader reader(g);
-  std::size_t vertices = 0;
-  for (const tinygltf::Mesh& gm : g.meshes) {
-    ModelMesh& mesh = model->meshes.emplace_back();
-    mesh.name = gm.name;
-    for (const tinygltf::Primitive& gp : gm.primitives) {
-      if (gp.mode != TINYGLTF_MODE_TRIANGLES) {
-        if (warnings)
-          warnings->push_back("mesh '" + gm.name + "': a primitive of mode " + std::to_string(gp.mode) +
-                              " is left out (only triangle lists are drawn)");
-        continue;
-      }
-      ModelPrimitive p;
-      if (!ReadPrimitive(reader, gp, model->materials.size(), p, error)) {
-        error = "mesh '" + gm.name + "': " + error;
-        return nullptr;
-      }
-      vertices += p.positions.size();
-      if (vertices > kMaxVertices) {
-        error = "has more than " + Str(kMaxVertices) + " vertices";
-        return nullptr;
-      }
-      if (!p.indices.empty()) mesh.primitives.push_back(std::move(p));
-    }
-  }
-  if (!ReadNodes(g, *model, error)) return nullptr;
+  if (!ReadMeshes(g, *model, error, warnings)) return nullptr;
+  if (!LinkNodes(g, *model, error) || !PlaceNodes(*model, error)) return nullptr;
   std::optional<Bounds> all;
   for (const ModelNode& n : model->nodes)
     if (n.parent == -1) Grow(all, n.bounds);
