@@ -610,18 +610,19 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
 }
 
 // A model's parts: the renderer's slot of the part's glTF material when it has one (a name that
-// names no material shows the warning colour), else the file's material. Drawn in one call when every part looks the same.
+// names no material shows the warning colour), else the file's material. Drawn in one call when
+// every part looks the same.
 void SceneRenderer::AddModelDraws(const MeshRenderer& r, const GpuModel& model, const Draw& placed, DrawLists& out) {
   if (!model.mesh.vao) return;
   auto has = [](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), "_EMISSION") != list.end(); };
   auto look = [&](const MeshData::Part& part) -> std::pair<const Material*, bool> {
     const int slot = part.material;
     // A slot authored as null leaves the file's material: [null, "Green"] re-colours material 1 only.
-    const MaterialRef* ref = slot >= 0 && slot < static_cast<int>(r.materials.size()) ? &r.materials[static_cast<std::size_t>(slot)] : nullptr;
+    const auto index = static_cast<std::size_t>(slot);
+    const MaterialRef* ref = slot >= 0 && index < r.materials.size() ? &r.materials[index] : nullptr;
     if (ref && (ref->material || !ref->name.empty()))
       return {ref->material ? ref->get() : &MissingMaterial(), r.IsKeywordEnabledFor(slot, "_EMISSION")};
-    const Material* m = slot >= 0 && slot < static_cast<int>(model.materials.size()) ? &model.materials[static_cast<std::size_t>(slot)]
-                                                                                       : &PlainMaterial();
+    const Material* m = slot >= 0 && index < model.materials.size() ? &model.materials[index] : &PlainMaterial();
     const bool glow = has(r.enabledKeywords) || (!has(r.disabledKeywords) && m->IsKeywordEnabled("_EMISSION"));
     return {m, glow};
   };
