@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
-  libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
+  libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core ccache
 )

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/log/log.h"
+#include "platform/looks/model_library.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 
@@ -59,6 +61,26 @@ bool MeshRenderer::IsKeywordEnabledFor(int slot, std::string_view keyword) const
   return m && m->IsKeywordEnabled(keyword);
 }
 
+const Model* MeshRenderer::FindModel() const {
+  if (shape != MeshShape::Model) return nullptr;
+  ModelLibrary& library = ModelLibrary::Shared();
+  return object() ? library.Find(object()->world().resourceRoot() / "models", model) : library.Find(model);
+}
+
+std::optional<Bounds> MeshRenderer::ModelBounds() const {
+  const Model* m = FindModel();
+  if (!m) return std::nullopt;
+  Bounds b = m->bounds;
+  if (!node.empty()) {
+    const int n = m->FindNode(node);
+    if (n < 0 || !m->nodes[static_cast<std::size_t>(n)].bounds) return std::nullopt;
+    const ModelNode& part = m->nodes[static_cast<std::size_t>(n)];
+    b = Bounds{part.bounds->min - part.origin(), part.bounds->max - part.origin()};
+  }
+  const glm::vec3 a = b.min * size + center, c = b.max * size + center;  // a negative size mirrors
+  return Bounds{glm::min(a, c), glm::max(a, c)};
+}
+
 void RegisterLooksComponents(ComponentRegistry& registry) {
   RegisterEnumNames<MeshShape>({{"box", MeshShape::Box},
                                 {"sphere", MeshShape::Sphere},
@@ -69,6 +91,7 @@ void RegisterLooksComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer")
       .Field("shape", &MeshRenderer::shape)
       .Field("model", &MeshRenderer::model)
+      .Field("node", &MeshRenderer::node)
       .Field("size", &MeshRenderer::size)
       .Field("center", &MeshRenderer::center)
       .Field("materials", &MeshRenderer::materials)

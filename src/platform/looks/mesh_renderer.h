@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,11 +8,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/looks/material.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 
 namespace platform {
 
 class ComponentRegistry;
+struct Model;
 
 enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad, Model };
 
@@ -20,12 +23,20 @@ enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad, Model };
 // renderer read the same data; game code changes a look only through it (a finish replaces
 // material slots, a switched-on fryer enables "_EMISSION").
 //
+// A model (MeshShape::Model) is <resources>/models/<model>.glb, authored at its real size in metres,
+// Y up, its origin at the bottom centre: `size` scales it as authored (1, 1, 1 keeps it) and
+// `center` moves it. With `node` set only that node and its children are drawn, moved so that the
+// node's origin is the object's (one part of a model on an object of its own). A model that cannot
+// be had is drawn as the box of `size`. Its parts take material slot i where the glTF material i
+// is used and the renderer has that slot (not null); the others show the file's own colours.
+//
 // Shader keywords set on the renderer apply to this renderer only, over the keywords of its
 // materials (which are shared with every renderer using them).
 class MeshRenderer : public Component {
  public:
   MeshShape shape = MeshShape::Box;
   std::string model;  // for MeshShape::Model
+  std::string node;   // the model's part to draw; empty: the whole model
   glm::vec3 size{1.0f, 1.0f, 1.0f};
   glm::vec3 center{0.0f, 0.0f, 0.0f};
   std::vector<MaterialRef> materials;  // the slots, in order
@@ -45,6 +56,13 @@ class MeshRenderer : public Component {
   bool IsKeywordEnabled(std::string_view keyword) const;
   // Whether a slot is drawn with the keyword (the renderer's setting over the slot's material).
   bool IsKeywordEnabledFor(int slot, std::string_view keyword) const;
+
+  // The model this renderer names, from its world's <resources>/models; none for another shape
+  // or a model that cannot be had.
+  const Model* FindModel() const;
+  // The model's box in the object's own space: the part (or the whole) as drawn, scaled by `size`
+  // and moved by `center`. None when FindModel has none or the model has no such node.
+  std::optional<Bounds> ModelBounds() const;
 
   // Drawn: enabled and shown.
   bool isVisible() const { return isActiveAndEnabled(); }

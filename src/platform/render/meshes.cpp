@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/looks/model_library.h"
+
 namespace platform::render {
 
 namespace {
@@ -157,5 +159,43 @@ MeshData MakeQuad() {
   return m;
 }
 
-}  // namespace platform::render
+MeshData MakeModelMesh(const Model& model, int node) {
+  MeshData m;
+  std::vector<int> drawn;
+  if (node >= 0 && static_cast<std::size_t>(node) < model.nodes.size()) {
+    drawn.push_back(node);
+  } else {
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+      if (model.nodes[i].parent == -1) drawn.push_back(static_cast<int>(i));
+    node = -1;
+  }
+  const glm::vec3 origin = node >= 0 ? model.nodes[static_cast<std::size_t>(node)].origin() : glm::vec3(0.0f);
+  for (std::size_t k = 0; k < drawn.size(); ++k) {  // the nodes are a tree: each is reached once
+    const ModelNode& n = model.nodes[static_cast<std::size_t>(drawn[k])];
+    for (int c : n.children) drawn.push_back(c);
+    if (n.mesh < 0) continue;
+    const glm::mat3 linear(n.toModel);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(linear));
+    const bool mirrored = glm::determinant(linear) < 0.0f;  // turns the winding
+    for (const ModelPrimitive& p : model.meshes[static_cast<std::size_t>(n.mesh)].primitives) {
+      const auto base = static_cast<std::uint32_t>(m.vertices.size());
+      for (std::size_t i = 0; i < p.positions.size(); ++i) {
+        const glm::vec3 normal = normalMat * p.normals[i];
+        const float len = glm::length(normal);
+        m.vertices.push_back({glm::vec3(n.toModel * glm::vec4(p.positions[i], 1.0f)) - origin,
+                              len > 1e-12f ? normal / len : glm::vec3(0.0f, 1.0f, 0.0f), glm::vec2(0.0f)});
+      }
+      BeginPart(m);
+      m.parts.back().material = p.material;
+      for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+        m.indices.push_back(base + p.indices[t]);
+        m.indices.push_back(base + p.indices[t + (mirrored ? 2 : 1)]);
+        m.indices.push_back(base + p.indices[t + (mirrored ? 1 : 2)]);
+      }
+      EndPart(m);
+    }
+  }
+  return m;
+}
 
+}  // namespace platform::render

@@ -5,6 +5,10 @@
 
 #include <glm/glm.hpp>
 
+namespace platform {
+struct Model;
+}
+
 namespace platform::render {
 
 // One vertex: position, normal, texture coordinate.
@@ -24,6 +28,7 @@ struct MeshData {
   struct Part {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    int material = -1;  // a model's part: the glTF material it was authored with (-1: none)
   };
   std::vector<Part> parts;
 };
@@ -35,5 +40,9 @@ MeshData MakeCylinder(int segments = 24);
 MeshData MakeCapsule(float aspect, int segments = 20, int rings = 8);
 // A square in the XY plane facing -Z (towards a camera that looks along +Z at it).
 MeshData MakeQuad();
+// A model's triangles in model space, one part per primitive of every node drawn: the whole model
+// (node -1), or that node and its children moved so that the node's origin is the origin. Not in
+// the unit box: a model keeps its authored size.
+MeshData MakeModelMesh(const Model& model, int node = -1);
 
 }  // namespace platform::render

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/looks/material.h"
 #include "platform/looks/mesh_renderer.h"
+#include "platform/looks/model_library.h"
 #include "platform/looks/view_components.h"
 #include "platform/paint/paintable.h"
 #include "platform/physics/particle_system.h"
@@ -236,6 +237,8 @@ SceneRenderer::~SceneRenderer() {
   release(cylinder_);
   release(quad_);
   for (auto& [k, m] : capsules_) release(m);
+  for (auto& [k, m] : models_)
+    if (m.mesh.vao) release(m.mesh);
   for (auto& [k, m] : masks_) glDeleteTextures(1, &m.texture);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
@@ -527,7 +530,7 @@ SceneRenderer::DrawLists SceneRenderer::CollectDraws(const World& world, const F
 const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r, glm::vec3 s) {
   switch (r.shape) {
     case MeshShape::Box:
-    case MeshShape::Model:  // models are drawn as their bounding box until the game ships them
+    case MeshShape::Model:  // a model that cannot be had
       break;
     case MeshShape::Sphere:
       return sphere_;
@@ -541,18 +544,48 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r, glm:
   return box_;
 }
 
+// Uploaded once for each model and node; a node the model lacks is reported once.
+const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const MeshRenderer& r) {
+  const Model* model = r.FindModel();
+  if (!model) return nullptr;
+  auto it = models_.find({model, r.node});
+  if (it == models_.end()) {
+    GpuModel g;
+    const int node = r.node.empty() ? -1 : model->FindNode(r.node);
+    g.found = r.node.empty() || node >= 0;
+    if (!g.found) log::Warn("model '" + model->name + "' has no node '" + r.node + "'; drawn as a box");
+    const MeshData data = g.found ? MakeModelMesh(*model, node) : MeshData{};
+    if (!data.indices.empty()) g.mesh = Upload(data);
+    for (const ModelMaterial& mm : model->materials) {
+      Material& m = g.materials.emplace_back();
+      m.name = mm.name;
+      m.color = mm.baseColor;
+      m.emission = mm.emissive;
+      m.smoothness = std::clamp(1.0f - mm.roughness, 0.0f, 1.0f);
+      if (mm.emissive.r > 0.0f || mm.emissive.g > 0.0f || mm.emissive.b > 0.0f) m.EnableKeyword("_EMISSION");
+    }
+    it = models_.emplace(std::make_pair(model, r.node), std::move(g)).first;
+  }
+  return it->second.found ? &it->second : nullptr;
+}
+
 void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawLists& out) {
   const SceneObject* o = r.object();
   glm::vec3 s = r.size;
   for (int i = 0; i < 3; ++i)
     if (std::abs(s[i]) < 1e-4f) s[i] = 1e-4f;
-  const GpuMesh* mesh = &MeshFor(r, s);
+  const GpuModel* gpuModel = r.shape == MeshShape::Model ? ModelFor(r) : nullptr;
+  const GpuMesh* mesh = gpuModel ? &gpuModel->mesh : &MeshFor(r, s);
   const glm::mat4 model = o->localToWorld() * glm::translate(glm::mat4(1.0f), r.center) * glm::scale(glm::mat4(1.0f), s);
   const glm::vec3 metric = glm::abs(s * o->lossyScale());
   GLuint mask = 0;
   if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
   const glm::vec4 center = model * glm::vec4(0, 0, 0, 1);
   const float depth = glm::dot(glm::vec3(center) - view_.position, frame.forward);
+  if (gpuModel) {
+    AddModelDraws(r, *gpuModel, Draw{nullptr, mesh->vao, 0, 0, model, metric, false, false, mask, depth}, out);
+    return;
+  }
 
   auto slotMaterial = [&](int slot) -> const Material* {
     if (r.materials.empty()) return &PlainMaterial();
@@ -579,6 +612,37 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
            mask,
            depth};
     (m->color.a < 0.999f || mask ? out.blended : out.opaque).push_back(d);
+  }
+}
+
+// A model's parts: the renderer's slot of the part's glTF material when it has one (a name that
+// names no material shows the warning colour), else the file's material. Drawn in one call when
+// every part looks the same.
+void SceneRenderer::AddModelDraws(const MeshRenderer& r, const GpuModel& model, const Draw& placed, DrawLists& out) {
+  if (!model.mesh.vao) return;
+  auto has = [](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), "_EMISSION") != list.end(); };
+  auto look = [&](const MeshData::Part& part) -> std::pair<const Material*, bool> {
+    const int slot = part.material;
+    // A slot authored as null leaves the file's material: [null, "Green"] re-colours material 1 only.
+    const auto index = static_cast<std::size_t>(slot);
+    const MaterialRef* ref = slot >= 0 && index < r.materials.size() ? &r.materials[index] : nullptr;
+    if (ref && (ref->material || !ref->name.empty()))
+      return {ref->material ? ref->get() : &MissingMaterial(), r.IsKeywordEnabledFor(slot, "_EMISSION")};
+    const Material* m = slot >= 0 && index < model.materials.size() ? &model.materials[index] : &PlainMaterial();
+    const bool glow = has(r.enabledKeywords) || (!has(r.disabledKeywords) && m->IsKeywordEnabled("_EMISSION"));
+    return {m, glow};
+  };
+  const auto& parts = model.mesh.parts;
+  bool same = true;
+  for (std::size_t p = 1; p < parts.size(); ++p) same = same && look(parts[p]) == look(parts[0]);
+  for (std::size_t p = 0; p < (same ? std::min<std::size_t>(1, parts.size()) : parts.size()); ++p) {
+    const auto [m, glow] = look(parts[p]);
+    Draw d = placed;
+    d.material = m;
+    d.first = same ? 0u : parts[p].first;
+    d.count = same ? static_cast<std::uint32_t>(model.mesh.count) : parts[p].count;
+    d.emission = glow;
+    (m->color.a < 0.999f || d.mask ? out.blended : out.opaque).push_back(d);
   }
 }
 

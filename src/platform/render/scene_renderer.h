@@ -1,20 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/looks/material.h"
 #include "platform/render/meshes.h"
 
 namespace platform {
 class World;
 class MeshRenderer;
 class PaintableTexture;
+struct Model;
 }  // namespace platform
 
 namespace platform::render {
@@ -42,7 +46,8 @@ struct WorldLabel {
 // It only reads the scene.
 //
 // Material slots per shape: slot 0 paints the whole shape; with more slots, a box's top takes
-// slot 1 and its bottom slot 2, a cylinder's or a capsule's caps slot 1.
+// slot 1 and its bottom slot 2, a cylinder's or a capsule's caps slot 1. A model's part authored
+// with glTF material i takes slot i when the renderer has it, else the file's own colours.
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -70,6 +75,12 @@ class SceneRenderer {
     std::vector<MeshData::Part> parts;
     GLsizei count = 0;
   };
+  // A model (or one node of it) on the GPU: a part per primitive, with the file's materials.
+  struct GpuModel {
+    GpuMesh mesh;                     // no vao: nothing to draw (a node without triangles)
+    std::vector<Material> materials;  // the glTF materials, as the lit program draws them
+    bool found = false;               // false: the node is not in the model (drawn as a box)
+  };
   struct MaskTexture {
     GLuint texture = 0;
     std::uint64_t revision = 0;
@@ -78,6 +89,8 @@ class SceneRenderer {
   GpuMesh Upload(const MeshData& data);
   const GpuMesh& Capsule(float aspect);
   const GpuMesh& MeshFor(const MeshRenderer& r, glm::vec3 size);
+  // None when the renderer's model (or node) cannot be had: it is drawn as a box then.
+  const GpuModel* ModelFor(const MeshRenderer& r);
   GLuint MaskFor(const PaintableTexture& paint);
 
   // The passes of a frame, in the order Render runs them. The types are the cpp's own.
@@ -93,6 +106,7 @@ class SceneRenderer {
   LitUniforms UseLitProgram(const Frame& frame, const Lights& lights);
   DrawLists CollectDraws(const World& world, const Frame& frame);
   void AddDraws(const MeshRenderer& r, const Frame& frame, DrawLists& out);
+  void AddModelDraws(const MeshRenderer& r, const GpuModel& model, const Draw& placed, DrawLists& out);
   void DropUnseenMasks();
   void DrawMesh(const LitUniforms& u, const Draw& d);
   void DrawOpaque(const LitUniforms& u, std::vector<Draw>& draws);
@@ -107,6 +121,7 @@ class SceneRenderer {
   GLuint spriteProgram_ = 0;
   GpuMesh box_, sphere_, cylinder_, quad_;
   std::unordered_map<int, GpuMesh> capsules_;  // by aspect in twentieths
+  std::map<std::pair<const Model*, std::string>, GpuModel> models_;  // by model and node
   std::unordered_map<const PaintableTexture*, MaskTexture> masks_;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   GLuint whiteTexture_ = 0;

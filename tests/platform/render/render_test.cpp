@@ -2,6 +2,7 @@
 // and checks the picture by regions, with tolerances: llvmpipe output differs across versions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/looks/material_library.h"
@@ -218,6 +219,66 @@ TEST(RenderFallbackTest, SceneWithoutCameraOrLightsStillShowsItsShapes) {
   const Picture pic = Draw(*frame, world);
   const auto c = pic.At(pic.size.x / 2, pic.size.y / 2);
   EXPECT_TRUE(c.r > 120 && c.b > 120 && c.g < 60) << "missing material drawn as magenta, got " << Describe(c);
+}
+
+// A model stands on its origin in its file's own colours; a renderer's slot re-colours the parts of
+// that glTF material only; a model that cannot be had is drawn as the box of its size.
+TEST(RenderModelTest, ModelsShowTheirColoursWhereTheyStandAndMissingOnesTheirBox) {
+  auto frame = OpenFrame(320, 240);
+  ASSERT_TRUE(frame);
+  World world;
+  world.SetResourceRoot(DINER_TEST_FIXTURES);  // its models/ holds the model fixtures
+  Material green;
+  green.name = "green";
+  green.color = Color{0.1f, 0.8f, 0.1f, 1.0f};
+  const MaterialRef greenRef(MaterialLibrary::Of(world).Register(green));
+  SceneObject* cam = world.CreateObject("Camera");
+  cam->SetPosition({0, 0.75f, -4});
+  cam->AddComponent<Camera>();
+  auto place = [&](const char* name, glm::vec3 at, const char* model) {
+    SceneObject* o = world.CreateObject(name);
+    o->SetPosition(at);
+    auto* mr = o->AddComponent<MeshRenderer>();
+    mr->shape = MeshShape::Model;
+    mr->model = model;
+    return mr;
+  };
+  place("Own", {-1.3f, 0, 0}, "good");
+  place("Recoloured", {0, 0, 0}, "good")->materials = {MaterialRef(), greenRef};  // glTF material 1 is "Red"
+  place("Missing", {1.3f, 0.5f, 0}, "nowhere")->size = glm::vec3(0.6f);
+  world.Step(1.0f / 60.0f);
+  const Picture pic = Draw(*frame, world);
+  std::string error;
+  WritePng("/tmp/diner-render-models.png", pic, error);  // kept for a look when a check fails
+  const auto& r = frame->renderer;
+  auto at = [&](glm::vec3 p) { const glm::ivec2 px = Project(r, p, pic.size); return pic.At(px.x, px.y); };
+  const auto background = pic.At(2, 2);
+  auto isBackground = [&](glm::u8vec4 c) {
+    return std::abs(c.r - background.r) < 8 && std::abs(c.g - background.g) < 8 && std::abs(c.b - background.b) < 8;
+  };
+  struct Probe {
+    const char* what;
+    glm::vec3 point;
+    std::function<bool(glm::u8vec4)> expect;
+  };
+  auto red = [](glm::u8vec4 c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; };
+  auto blue = [](glm::u8vec4 c) { return c.b > 90 && c.b > 2 * c.r && c.b > 2 * c.g; };
+  auto greenish = [](glm::u8vec4 c) { return c.g > 90 && c.g > 2 * c.r && c.g > 2 * c.b; };
+  auto grey = [&](glm::u8vec4 c) { return !isBackground(c) && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; };
+  const Probe probes[] = {
+      {"the body, on the side facing the camera", {-1.3f, 0.5f, -0.5f}, red},
+      {"the lid, on the body towards the model's left", {-1.55f, 1.25f, -0.25f}, blue},
+      {"beside the lid, over the body's other half", {-1.05f, 1.25f, -0.25f}, isBackground},
+      {"below the origin the model stands on", {-1.3f, -0.2f, -0.5f}, isBackground},
+      {"the re-coloured body", {0, 0.5f, -0.5f}, greenish},
+      {"the re-coloured model's own lid", {-0.25f, 1.25f, -0.25f}, blue},
+      {"the missing model's box", {1.3f, 0.5f, -0.3f}, grey},
+      {"above the box of its size", {1.3f, 0.95f, -0.3f}, isBackground},
+  };
+  for (const Probe& p : probes) {
+    const auto c = at(p.point);
+    EXPECT_TRUE(p.expect(c)) << p.what << ": " << Describe(c) << " in /tmp/diner-render-models.png";
+  }
 }
 
 }  // namespace
