@@ -9,15 +9,6 @@
 #include "kitchen/tray.h"
 
 namespace game {
-namespace {
-
-Tray* KitchenTray() {
-  const KitchenInventory* inventory = KitchenInventory::kitchenInventory.get();
-  return inventory && inventory->tray ? inventory->tray->GetComponent<Tray>() : nullptr;
-}
-
-}  // namespace
-
 void Plate::OnEnable() {
   InteractableObjects::OnEnable();
   if (firstEnabled_) return;

@@ -9,15 +9,6 @@
 #include "platform/physics/rigid_body.h"
 
 namespace game {
-namespace {
-
-Tray* KitchenTray() {
-  const KitchenInventory* inventory = KitchenInventory::kitchenInventory.get();
-  return inventory && inventory->tray ? inventory->tray->GetComponent<Tray>() : nullptr;
-}
-
-}  // namespace
-
 void Plate_Indicator::OnIntract() {
   InteractableObjects* held = kitchen::HeldFor(*this);
   _plate = held ? held->object() : nullptr;

@@ -91,4 +91,9 @@ void Tray::ResetPosition() {
 
 void Tray::WaitFor2Sec() { object()->SetLocalScale(startScale); }
 
+Tray* KitchenTray() {
+  const KitchenInventory* inventory = KitchenInventory::kitchenInventory.get();
+  return inventory && inventory->tray ? inventory->tray->GetComponent<Tray>() : nullptr;
+}
+
 }  // namespace game

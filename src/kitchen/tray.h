@@ -35,4 +35,7 @@ class Tray : public InteractableObjects {
   bool firstEnabled_ = false;
 };
 
+// The serving tray the kitchen knows (KitchenInventory::tray), or null.
+Tray* KitchenTray();
+
 }  // namespace game

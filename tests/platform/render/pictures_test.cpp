@@ -16,6 +16,7 @@
 #include "platform/render/ui_renderer.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
+#include "render_frame.h"
 #include "support/temp_dir.h"
 
 namespace platform::render {
@@ -24,41 +25,19 @@ namespace {
 const std::filesystem::path kSprites = std::filesystem::path(DINER_RESOURCE_DIR) / "sprites";
 constexpr glm::ivec2 kWindow{640, 360};
 
+// The renderer and the widget layer with the game's own pictures.
 struct Frame {
-  std::unique_ptr<GlWindow> window;
-  SceneRenderer renderer;
-  UiRenderer ui;
+  std::unique_ptr<test_frame::Frame> window;
   SpriteCache sprites{kSprites};
 };
 
 std::unique_ptr<Frame> OpenFrame() {
-  WindowOptions options;
-  options.width = kWindow.x;
-  options.height = kWindow.y;
-  options.resizable = false;
-  options.vsync = false;
-  std::string error;
   auto f = std::make_unique<Frame>();
-  f->window = GlWindow::Open(options, error);
-  if (!f->window) {
-    ADD_FAILURE() << "no window: " << error;
-    return nullptr;
-  }
-  if (!f->renderer.Init(error) || !f->ui.Init(f->window->sdl(), f->window->glContext(), error)) {
-    ADD_FAILURE() << error;
-    return nullptr;
-  }
-  return f;
+  f->window = test_frame::OpenFrame(kWindow.x, kWindow.y);
+  return f->window ? std::move(f) : nullptr;
 }
 
-Picture Draw(Frame& f, const World& world) {
-  const glm::ivec2 px = f.window->drawableSize();
-  f.renderer.Render(world, px, &f.sprites);
-  f.ui.Begin();
-  f.ui.DrawWidgets(world, glm::vec2(px), &f.sprites, {});
-  f.ui.End();
-  return ReadBackBuffer(px);
-}
+Picture Draw(Frame& f, const World& world) { return test_frame::Draw(*f.window, world, &f.sprites); }
 
 struct Region {
   glm::vec3 mean{0.0f};
@@ -100,7 +79,7 @@ Region Bubble(Frame& frame, const std::string& sprite, const std::string& dishNa
   bubble->size = {0.46f, 0.38f};
   world.Step(1.0f / 60.0f);
   const Picture pic = Draw(frame, world);
-  if (label) *label = frame.renderer.labels().empty() ? "" : frame.renderer.labels().front().text;
+  if (label) *label = frame.window->renderer.labels().empty() ? "" : frame.window->renderer.labels().front().text;
   if (std::getenv("DINER_KEEP_PICTURES")) {
     std::string error;
     WritePng(std::filesystem::path(std::getenv("DINER_KEEP_PICTURES")) / (sprite + ".png"), pic, error);

@@ -16,47 +16,15 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
+#include "render_frame.h"
 
 namespace platform::render {
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(DINER_TEST_FIXTURES) / "render";
 
-struct Frame {
-  std::unique_ptr<GlWindow> window;
-  SceneRenderer renderer;
-  UiRenderer ui;
-};
-
-// A window of the given shape with the renderer and the widget layer, or none (test fails).
-std::unique_ptr<Frame> OpenFrame(int width, int height) {
-  WindowOptions options;
-  options.width = width;
-  options.height = height;
-  options.resizable = false;
-  options.vsync = false;
-  std::string error;
-  auto f = std::make_unique<Frame>();
-  f->window = GlWindow::Open(options, error);
-  if (!f->window) {
-    ADD_FAILURE() << "no window: " << error;
-    return nullptr;
-  }
-  if (!f->renderer.Init(error) || !f->ui.Init(f->window->sdl(), f->window->glContext(), error)) {
-    ADD_FAILURE() << error;
-    return nullptr;
-  }
-  return f;
-}
-
-Picture Draw(Frame& f, const World& world) {
-  const glm::ivec2 px = f.window->drawableSize();
-  f.renderer.Render(world, px, nullptr);
-  f.ui.Begin();
-  f.ui.DrawWidgets(world, glm::vec2(px), nullptr, {});
-  f.ui.End();
-  return ReadBackBuffer(px);
-}
+using test_frame::Draw;
+using test_frame::OpenFrame;
 
 glm::ivec2 Project(const SceneRenderer& r, glm::vec3 p, glm::ivec2 size) {
   const glm::vec4 clip = r.lastView().projection * r.lastView().view * glm::vec4(p, 1.0f);
