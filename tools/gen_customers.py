@@ -2,7 +2,7 @@
 gameplay scene written by gen_diner.py."""
 
 import gen_sounds
-from gen_common import box_collider, obj, renderer
+from gen_common import TURNED, box_collider, model_nodes, model_renderer, obj, renderer
 
 
 FLOOR_Y = -1.0
@@ -26,46 +26,42 @@ TRAY_HOME = (6.5, WORKTOP_TOP_Y, -19.0)
 TRAY_SLOT = (9.5, WORKTOP_TOP_Y, -19.0)
 TRAY_SIZE = [0.5, 0.03, 0.36]
 
-# Customer variants: (template, shirt material, shirt colour, trousers colour, height scale).
+# Customer variants: (template, model, height scale). The models are made at their heights and
+# in their own clothes.
 CUSTOMERS = [
-    ("CustomerA", "customer_shirt_a", "#c8553d", "#2d3142", 1.0),
-    ("CustomerB", "customer_shirt_b", "#3d8c6e", "#4a3b2a", 0.95),
-    ("CustomerC", "customer_shirt_c", "#e0a030", "#283c5a", 1.05),
+    ("CustomerA", "customer_a", 1.0),
+    ("CustomerB", "customer_b", 0.95),
+    ("CustomerC", "customer_c", 1.05),
 ]
+# A customer's moving parts, each on an object of its own at its joint, for the renderer's poses.
+BODY_PARTS = ["torso", "head", "arm_l", "arm_r", "leg_l", "leg_r"]
 
 MATERIALS = {
     "delivery_spot": {"color": [1.0, 0.85, 0.2, 0.45]},
-    "tray_red": {"color": "#b3262e", "smoothness": 0.5},
-    "door_green": {"color": "#2f5d4a", "texture": "wood", "textureColor": [0.2, 0.35, 0.28, 1]},
-    "door_glass": {"color": [0.7, 0.85, 0.95, 0.5], "smoothness": 0.9},
     "sign_board": {"color": "#1f1f24"},
-    "sign_open": {"color": "#e84a3c", "emission": [0.9, 0.25, 0.2], "keywords": ["_EMISSION"]},
     "sidewalk": {"color": "#8a8a86", "texture": "tiles", "textureColor": [0.45, 0.45, 0.43, 1], "textureScale": [6, 3]},
 }
-for (template, shirt, colour, trousers, _h) in CUSTOMERS:
-    MATERIALS[shirt] = {"color": colour}
-    MATERIALS["customer_trousers_" + template[-1].lower()] = {"color": trousers}
 
 
-def customer_template(name, shirt, trousers, scale):
+def customer_template(name, model, scale):
     h = 1.7 * scale
+    joints = model_nodes(model)
     return obj(name, tag="Customer", layer=2, components=[
         {"type": "Customer", "orderitemSprites": "./Order Bubble", "trayPlacingPoint": "./Tray Point", "orderItemIds": []},
         {"type": "Animator", "defaultState": "Idle", "parameters": ["moving", "sit", "pick"],
          "states": [{"name": "Idle", "motion": "idle", "length": 2.0},
                     {"name": "Walk", "motion": "walk", "length": 0.9},
                     {"name": "Sit", "motion": "sit", "length": 1.0},
-                    {"name": "Carry", "motion": "walk", "length": 1.0}]},
+                    {"name": "Carry", "motion": "carry", "length": 1.0}]},
         # Switched on when the customer is sent on its way; it walks at this speed to the counter.
         {"type": "NavMeshAgent", "speed": 1.4, "angularSpeed": 300, "acceleration": 6, "radius": 0.25,
          "height": round(h, 2), "enabled": False},
         # What the entrance door's customer check finds.
         {"type": "CapsuleCollider", "radius": 0.25, "height": round(h, 2), "center": [0, round(h / 2, 3), 0],
          "isTrigger": True},
-        renderer("capsule", [0.46, 0.75 * scale, 0.32], [shirt], center=[0, 1.05 * scale, 0]),
     ], children=[
-        obj("Legs", components=[renderer("box", [0.36, 0.8 * scale, 0.24], [trousers], center=[0, 0.4 * scale, 0])]),
-        obj("Head", [0, 1.52 * scale, 0], [renderer("sphere", [0.26, 0.3, 0.26], ["skin"])]),
+        obj("Legs"),
+        obj("Head", [0, 1.52 * scale, 0]),
         # Where a delivered tray is carried, in front of the body at hand height.
         obj("Tray Point", [0, 0.95 * scale, 0.32]),
         # The order bubble over the head, shown once the order is taken: a panel facing the player
@@ -73,7 +69,7 @@ def customer_template(name, shirt, trousers, scale):
         obj("Order Bubble", [0, 2.0 * scale, 0], active=False, components=[
             {"type": "Image", "color": [1, 1, 1, 1]},
             {"type": "Billboard", "color": [1, 1, 1, 0.95], "size": [0.46, 0.38]}]),
-    ])
+    ] + [obj(part, joints[part], [model_renderer(model, node=part)]) for part in BODY_PARTS])
 
 
 def counter_places():
@@ -102,7 +98,7 @@ def serving_tray():
         {"type": "Tray", "gameObjectName": "Tray", "camChildScale": 1.0, "pickedPosition": [0, -0.25, 0.5],
          "trayPosition": "Service/Tray Home", "pickObjectSound": "obj_pick", "placeObjectSound": "obj_place",
          "throwObjectSound": "obj_throw"},
-        renderer("box", TRAY_SIZE, ["tray_red"], center=[0, TRAY_SIZE[1] / 2, 0]),
+        model_renderer("serving_tray"),
         box_collider([TRAY_SIZE[0], 0.06, TRAY_SIZE[2]], [0, 0.03, 0]),
         {"type": "RigidBody", "mass": 0.5, "isKinematic": True},
     ], children=[plate_spot("Burger Plate Spot", -0.12), plate_spot("Fries Plate Spot", 0.12)])
@@ -131,6 +127,9 @@ def widen_doorway(restaurant):
                 c["size"][0] = round(x1 - x0, 3)
 
 
+SIGN_HOOKS_Y = 1.475
+
+
 def entrance():
     # Two leaves hinged at the sides of the doorway; they swing out onto the sidewalk (a quarter
     # turn the short way) so that they never sweep the dining room.
@@ -141,11 +140,12 @@ def entrance():
         return obj(name, [hinge_x, FLOOR_Y, -12.0], components=[
             {"type": "DoorOpen", "gameObjectName": "Door", "isPickableItem": False, "isLock": False,
              "doorOpenAngle": open_angle, "doorCloseAngle": 0, "smooth": 1.6, "doorSound": "door_swing"},
-            renderer("box", [leaf - 0.03, 1.98, 0.06], ["door_green"], center=[cx, 0.99, 0]),
+            # The model's leaf lies along -x from its hinge: the left-hand door is turned round.
+            model_renderer("door", size=TURNED if side > 0 else None),
             box_collider([leaf - 0.03, 1.98, 0.06], [cx, 0.99, 0]),
             # Customers walk through the doorway whatever the door's angle: it opens as they come.
             {"type": "NavMeshModifier"},
-        ], children=[obj("Window", [cx, 1.3, 0], [renderer("box", [leaf * 0.6, 0.6, 0.07], ["door_glass"])])])
+        ], children=[obj("Window", [cx, 1.3, 0])])
 
     doors = [door("Entrance Door", DOORWAY[0], 1, 270), door("Entrance Door Right", DOORWAY[1], -1, 90)]
     # Standing inside, left of the doorway; child 1 is the sign that swings on its hooks once open.
@@ -154,11 +154,12 @@ def entrance():
         # A trigger: the ray finds it, and it stands in nobody's way on the navigation mesh.
         box_collider([0.9, 1.5, 0.2], [0, 0.75, 0], trigger=True),
     ], children=[
-        obj("Stand", components=[renderer("box", [0.06, 1.1, 0.06], ["sign_board"], center=[0, 0.55, 0])]),
+        obj("Stand", components=[model_renderer("sign_board", node="body")]),
+        # The board hangs on its hooks, 1.475 m up.
         obj("Open Sign", [0, 1.1, 0], components=[
             {"type": "Animator", "enabled": False, "defaultState": "Swing",
              "states": [{"name": "Swing", "motion": "swing", "length": 1.2}]},
-            renderer("box", [0.8, 0.4, 0.04], ["sign_open"], center=[0, 0.1, 0])]),
+            model_renderer("sign_board", node="board", center=[0, SIGN_HOOKS_Y - 1.1, 0])]),
     ])
     return doors + [sign]
 
@@ -227,9 +228,8 @@ def apply(scene, files):
     scene["objects"].append(obj("Entrance", children=entrance()))
     scene["objects"].append(outside())
 
-    for (template, shirt, _c, _t, scale) in CUSTOMERS:
-        trousers = "customer_trousers_" + template[-1].lower()
-        files[f"templates/{template}.json"] = customer_template(template, shirt, trousers, scale)
+    for (template, model, scale) in CUSTOMERS:
+        files[f"templates/{template}.json"] = customer_template(template, model, scale)
     for name, m in MATERIALS.items():
         files[f"materials/{name}.json"] = dict({"name": name}, **m)
     table_seats(files)

@@ -21,7 +21,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_sounds  # noqa: E402
 import gen_kitchen  # noqa: E402
 import gen_customers  # noqa: E402
-from gen_common import box_collider, obj, renderer  # noqa: E402
+from gen_common import box_collider, model_renderer, obj, renderer  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 RES = ROOT / "resources"
@@ -94,22 +94,16 @@ MATERIALS = {
     "floor_rundown": {"color": "#6d6357", "texture": "grime", "textureColor": [0.25, 0.2, 0.15, 1], "textureScale": [2, 2]},
     "ceiling_rundown": {"color": "#9c968a", "texture": "plaster", "textureColor": [0.45, 0.42, 0.36, 1]},
     "trash": {"color": "#5b5448", "texture": "grime", "textureColor": [0.2, 0.18, 0.12, 1]},
-    "trash_paper": {"color": "#d6d0bc", "texture": "none"},
     "stain": {"color": "#4a3a22cc", "texture": "grime", "textureColor": [0.2, 0.14, 0.06, 1]},
     "wood_dark": {"color": "#6b4428", "texture": "wood", "textureColor": [0.3, 0.18, 0.1, 1]},
     "wood_light": {"color": "#b98a56", "texture": "wood", "textureColor": [0.5, 0.35, 0.2, 1]},
     "steel": {"color": "#c4c8cc", "texture": "metal", "textureColor": [0.6, 0.62, 0.65, 1], "smoothness": 0.7},
-    "ceramic": {"color": "#f4f1ea", "smoothness": 0.6},
     "booth_red": {"color": "#a02a30"},
     "counter_top": {"color": "#d8d2c4", "texture": "tiles", "textureColor": [0.7, 0.68, 0.62, 1], "textureScale": [3, 3]},
     "slot_ghost": {"color": [0.3, 0.9, 0.4, 0.35]},
     "player_body": {"color": "#3c6ea8"},
     "ui_panel": {"color": [0.08, 0.08, 0.1, 0.85]},
     "skin": {"color": "#e0b08c"},
-    "tool_blue": {"color": "#2f7fd0", "smoothness": 0.5},
-    "tool_yellow": {"color": "#e8c030"},
-    "tool_grey": {"color": "#6a6e72", "texture": "metal", "textureColor": [0.4, 0.42, 0.45, 1]},
-    "trash_bag": {"color": "#23262a", "smoothness": 0.4},
 }
 for kind in PAINTS.values():
     for (_, _, _, _, _, mat, colour, texture) in kind[1]:
@@ -169,7 +163,7 @@ def categories_ui():
 # ------------------------------------------------------------------------------------ templates
 
 
-def furniture_template(name, size, material, children=None, shelf=False, shape="box"):
+def furniture_template(name, size, model, children=None, shelf=False):
     # Carried small in front of the camera, at its normal size again once thrown.
     hold_scale = round(min(1.0, 0.7 / max(size)), 3)
     furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
@@ -177,8 +171,8 @@ def furniture_template(name, size, material, children=None, shelf=False, shape="
     furniture.update(OBJECT_SOUNDS)
     if shelf:
         furniture["isCrockeryShelf"] = True
-    comps = [furniture, renderer(shape, size, [material], center=[0, size[1] / 2, 0]),
-             box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
+    # The model stands on the object's origin, as the box of `size` did.
+    comps = [furniture, model_renderer(model), box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
     return obj(name, components=comps, children=children)
 
 
@@ -196,17 +190,18 @@ def table_points(depth):
 
 def templates():
     t = {}
-    t["TableDiner"] = furniture_template("TableDiner", [1.2, 0.76, 0.8], "wood_light", table_points(0.8))
-    t["TableRound"] = furniture_template("TableRound", [0.9, 0.76, 0.9], "wood_dark", table_points(0.9), shape="cylinder")
-    t["TableBooth"] = furniture_template("TableBooth", [1.4, 1.1, 1.2], "booth_red", table_points(1.2))
-    t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "steel")
-    t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "steel")
-    t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "steel")
+    t["TableDiner"] = furniture_template("TableDiner", [1.2, 0.76, 0.8], "diner_table", table_points(0.8))
+    t["TableRound"] = furniture_template("TableRound", [0.9, 0.76, 0.9], "round_cafe_table", table_points(0.9))
+    t["TableBooth"] = furniture_template("TableBooth", [1.4, 1.1, 1.2], "booth_table", table_points(1.2))
+    t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "refrigerator")
+    t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "refrigerator_double")
+    t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "sink")
+    # The plates' objects are centred on their boxes; the model stands on its bottom.
     plates = [obj(f"Plate {i}", [-0.3 + 0.2 * i, 1.02, 0],
-                  [renderer("cylinder", [0.18, 0.02, 0.18], ["ceramic"]), box_collider([0.18, 0.02, 0.18]), body(0.3)])
+                  [model_renderer("crockery_plate", center=[0, -0.01, 0]), box_collider([0.18, 0.02, 0.18]), body(0.3)])
               for i in range(4)]
-    t["CrockeryShelf"] = furniture_template("CrockeryShelf", [1.0, 1.0, 0.4], "wood_dark", plates, shelf=True)
-    t["ExtractorHood"] = furniture_template("ExtractorHood", [1.2, 0.5, 0.7], "steel")
+    t["CrockeryShelf"] = furniture_template("CrockeryShelf", [1.0, 1.0, 0.4], "crockery_shelf", plates, shelf=True)
+    t["ExtractorHood"] = furniture_template("ExtractorHood", [1.2, 0.5, 0.7], "extractor_hood")
     for kind in PAINTS.values():
         for (_, _, _, _, template, mat, _, _) in kind[1]:
             t[template] = obj(template, components=[renderer("box", [0.3, 0.3, 0.05], [mat])])
@@ -238,7 +233,9 @@ def templates():
 
 
 def tool_templates():
-    """The tools' models, as simple shapes held in front of the camera."""
+    """The tools held in front of the camera. Each tool's object keeps the centre of the box it
+    had (the hand's anchor); its model is lowered to stand where the box stood, and the parts that
+    were boxes of their own (the nozzle, the rollers, the hammer's head) keep their objects."""
     spray = obj("Spray", [0, 0, 0.08], [{
         "type": "ParticleSystem", "playOnAwake": False, "emissionRate": 80, "startSpeed": 7, "spreadAngle": 6,
         "startLifetime": 0.5, "gravityModifier": 0.4, "collides": True, "maxParticles": 200, "startSize": 0.03,
@@ -248,23 +245,19 @@ def tool_templates():
             obj("Right", [0.22, 0, 0], [renderer("box", [0.09, 0.07, 0.2], ["skin"])]),
             obj("Left", [-0.22, 0, 0], [renderer("box", [0.09, 0.07, 0.2], ["skin"])])]),
         # The spray sits at child 0 / child 0: the use control looks for it there.
-        "ToolWaterShower": obj("ToolWaterShower", components=[renderer("box", [0.07, 0.14, 0.22], ["tool_blue"])],
-                               children=[obj("Nozzle", [0, 0.04, 0.12],
-                                             [renderer("cylinder", [0.03, 0.03, 0.08], ["tool_grey"])],
-                                             children=[spray])]),
-        "ToolTrashBag": obj("ToolTrashBag", components=[renderer("sphere", [0.26, 0.3, 0.26], ["trash_bag"])]),
-        "ToolWallRoller": obj("ToolWallRoller", components=[renderer("box", [0.03, 0.3, 0.03], ["tool_grey"])],
-                              children=[obj("Roller", [0, 0.17, 0.03],
-                                            [renderer("cylinder", [0.06, 0.22, 0.06], ["tool_yellow"])],
-                                            rotation=[0, 0, 90])]),
-        "ToolFloorHammer": obj("ToolFloorHammer", components=[renderer("box", [0.03, 0.28, 0.03], ["wood_light"])],
-                               children=[obj("Head", [0, 0.15, 0], [renderer("box", [0.16, 0.06, 0.06], ["tool_grey"])])]),
-        "ToolCeilingRoller": obj("ToolCeilingRoller", components=[renderer("box", [0.03, 0.7, 0.03], ["tool_grey"])],
-                                 children=[obj("Roller", [0, 0.37, 0.03],
-                                               [renderer("cylinder", [0.06, 0.22, 0.06], ["tool_yellow"])],
-                                               rotation=[0, 0, 90])]),
+        # The model's nozzle tip (0.16 forward, 0.11 up from its origin) is where the spray is.
+        "ToolWaterShower": obj("ToolWaterShower", components=[model_renderer("tool_water_shower", center=[0, -0.07, 0.04])],
+                               children=[obj("Nozzle", [0, 0.04, 0.12], children=[spray])]),
+        "ToolTrashBag": obj("ToolTrashBag", components=[model_renderer("tool_trash_bag", center=[0, -0.15, 0])]),
+        "ToolWallRoller": obj("ToolWallRoller", components=[model_renderer("tool_wall_roller", center=[0, -0.15, 0])],
+                              children=[obj("Roller", [0, 0.17, 0.03], rotation=[0, 0, 90])]),
+        "ToolFloorHammer": obj("ToolFloorHammer", components=[model_renderer("tool_floor_hammer", center=[0, -0.14, 0])],
+                               children=[obj("Head", [0, 0.15, 0])]),
+        "ToolCeilingRoller": obj("ToolCeilingRoller",
+                                 components=[model_renderer("tool_ceiling_roller", center=[0, -0.35, 0])],
+                                 children=[obj("Roller", [0, 0.37, 0.03], rotation=[0, 0, 90])]),
         # A full bag left in the world when the trash bag is emptied.
-        "TrashPack": obj("TrashPack", components=[renderer("sphere", [0.45, 0.55, 0.45], ["trash_bag"]),
+        "TrashPack": obj("TrashPack", components=[model_renderer("trash_pack", center=[0, -0.275, 0]),
                                                   box_collider([0.45, 0.55, 0.45]), body(2.0, kinematic=False)]),
     }
 
@@ -831,14 +824,21 @@ def main_menu_scene():
 STORE_TEMPLATES = ["StoreCategoryButton", "StoreCategoryPanel", "StoreSubCategoryButton", "StoreSubCategoryPanel",
                    "StoreItem"]
 # (template, kitchen item id, shape, size, material, colour)
+# (template, kitchen item id, model, size of its box): the objects are centred on their boxes, the
+# models stand on their bottoms.
 INGREDIENTS = [
-    ("GroceryBun", 1, "sphere", [0.12, 0.07, 0.12], "grocery_bun", "#d9a05b"),
-    ("GroceryPotato", 2, "sphere", [0.08, 0.06, 0.1], "grocery_potato", "#b08a55"),
-    ("GroceryOnion", 3, "sphere", [0.08, 0.08, 0.08], "grocery_onion", "#e8d7b8"),
-    ("GroceryTomato", 4, "sphere", [0.08, 0.07, 0.08], "grocery_tomato", "#d8342c"),
-    ("GroceryPatty", 5, "cylinder", [0.1, 0.025, 0.1], "grocery_patty", "#9a4a3a"),
-    ("GroceryCheese", 6, "box", [0.09, 0.01, 0.09], "grocery_cheese", "#f2c230"),
+    ("GroceryBun", 1, "bun_whole", [0.12, 0.07, 0.12]),
+    ("GroceryPotato", 2, "potato_whole", [0.08, 0.06, 0.1]),
+    ("GroceryOnion", 3, "onion_whole", [0.08, 0.08, 0.08]),
+    ("GroceryTomato", 4, "tomato_whole", [0.08, 0.07, 0.08]),
+    ("GroceryPatty", 5, "patty_raw", [0.1, 0.025, 0.1]),
+    ("GroceryCheese", 6, "cheese_slice", [0.09, 0.01, 0.09]),
 ]
+
+
+def ingredient_renderer(model, size):
+    # Slot 0 is the skin: the peeler puts the peeled potato's material there.
+    return model_renderer(model, center=[0, -size[1] / 2, 0], materials=[None])
 GROCERY_SHELF = (8.0, FLOOR_Y, -21.65)
 
 
@@ -867,12 +867,11 @@ def store_templates():
                       obj("Picture", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 90]),
                                                  dict(image([1, 1, 1, 1]), raycastTarget=False)])]),
     }
-    for (name, _id, shape, size, mat, colour) in INGREDIENTS:
+    for (name, _id, model, size) in INGREDIENTS:
         grocery = {"type": "InteractableObjects", "gameObjectName": name[len("Grocery"):], "camChildScale": 1.0,
                    "pickedPosition": [0, -0.1, 0.35]}
         grocery.update(OBJECT_SOUNDS)
-        t[name] = obj(name, components=[grocery, renderer(shape, size, [mat]), box_collider(size), body(0.2)])
-        files[f"materials/{mat}.json"] = {"name": mat, "color": colour}
+        t[name] = obj(name, components=[grocery, ingredient_renderer(model, size), box_collider(size), body(0.2)])
     for name, tpl in t.items():
         files[f"templates/{name}.json"] = tpl
     return files
@@ -970,9 +969,9 @@ def with_store(scene):
                     c["itemName"] = c.get("gameObjectName", "")
     x0, y0, z0 = GROCERY_SHELF
     displays = []
-    for i, (name, item_id, shape, size, mat, _colour) in enumerate(INGREDIENTS):
+    for i, (name, item_id, model, size) in enumerate(INGREDIENTS):
         displays.append(obj(name[len("Grocery"):] + " Shelf", [-0.75 + 0.3 * i, 1.0, 0],
-                            [{"type": "GroceryItems"}, renderer(shape, size, [mat])]))
+                            [{"type": "GroceryItems"}, ingredient_renderer(model, size), box_collider(size)]))
     # Index = the kitchen item id; id 0 has no ingredient.
     shelf_templates = [None] + [name for (name, *_rest) in INGREDIENTS]
     groups["Kitchen"]["children"].append(obj("Grocery Shelf", [x0, y0, z0], [
@@ -1108,8 +1107,9 @@ def place_trash(container, scene):
     and slot, so that every piece can be seen and reached."""
     keep_out = [(x0 - 0.3, z0 - 0.3, x1 + 0.3, z1 + 0.3) for (x0, z0, x1, z1) in footprints(scene["objects"])]
     rng = random.Random(7)
-    shapes = [("box", [0.25, 0.18, 0.2], "trash"), ("sphere", [0.22, 0.22, 0.22], "trash_paper"),
-              ("cylinder", [0.1, 0.25, 0.1], "trash"), ("box", [0.4, 0.05, 0.3], "trash_paper")]
+    # (model, the size of the piece's box): every eighth piece of the bottles' turn is a can.
+    shapes = [("trash_box", [0.25, 0.18, 0.2]), ("trash_paper_ball", [0.22, 0.22, 0.22]),
+              ("trash_bottle", [0.1, 0.25, 0.1]), ("trash_flat_box", [0.4, 0.05, 0.3])]
     trash = []
     for i in range(30):
         # Two thirds in the dining room, the rest in the kitchen.
@@ -1120,13 +1120,14 @@ def place_trash(container, scene):
                 break
         else:
             raise SystemExit(f"no free floor for Trash {i}")
-        shape, size, mat = shapes[i % len(shapes)]
+        model, size = shapes[i % len(shapes)]
+        if i % 8 == 6:
+            model = "trash_can"
         trash.append(obj(f"Trash {i}", [x, FLOOR_Y, z],
                          [{"type": "TrashObject", "gameObjectName": "Trash", "camChildScale": 1.0,
                            "pickedPosition": [0, -0.1, 0.2], "pickObjectSound": "obj_pick",
                            "throwObjectSound": "obj_throw"},
-                          renderer(shape, size, [mat], center=[0, size[1] / 2, 0]),
-                          box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
+                          model_renderer(model), box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
                          rotation=[0, round(rng.uniform(0, 360), 1), 0]))
     container["children"] = trash
 

@@ -6,7 +6,7 @@ burger-plate and fries-plate slots either side of it, and the tray's home and sl
 (gen_customers.py). The stove stands under the extractor hood on the back wall, the fryer and the
 bowl table at the right-hand end of the kitchen. The cut forms appear at the fixed poses next to
 the cutting board that the kitchen's code uses."""
-from gen_common import box_collider, renderer
+from gen_common import TURNED, box_collider, model_renderer, renderer
 from gen_common import obj as _obj
 
 
@@ -35,26 +35,15 @@ K = "Restaurant/Kitchen"
 STATIONS = K + "/Stations"
 
 MATERIALS = {
-    "stove_body": {"color": "#3a3d42", "texture": "metal", "textureColor": [0.25, 0.26, 0.28, 1]},
+    # The griddle's plate, cold: the burning colour replaces it while the stove is on.
+    "stove_griddle": {"color": "#2e3034", "texture": "metal", "textureColor": [0.2, 0.2, 0.22, 1], "smoothness": 0.4},
     "stove_burning": {"color": "#c24a1e", "emission": [0.9, 0.35, 0.1], "keywords": ["_EMISSION"]},
-    "fryer_body": {"color": "#9aa0a6", "texture": "metal", "textureColor": [0.5, 0.52, 0.55, 1],
-                   "emission": [0.6, 0.3, 0.05]},
+    # The oil's surface: it glows once the fryer is switched on.
+    "fryer_oil": {"color": "#c89a2a", "smoothness": 0.8, "emission": [0.75, 0.4, 0.08]},
     "cutting_board": {"color": "#c79a5b", "texture": "wood", "textureColor": [0.6, 0.45, 0.25, 1]},
-    "knife_blade": {"color": "#d9dde0", "smoothness": 0.9},
-    "tool_handle": {"color": "#2b2b2b"},
-    "peeler_body": {"color": "#3f8f4f"},
-    "bowl_steel": {"color": "#b8bcc0", "smoothness": 0.8},
-    "basket_wire": {"color": "#70757a"},
-    "plate_white": {"color": "#f6f4ee", "smoothness": 0.7},
-    "bun_half": {"color": "#d9a05b"},
     "bun_warm": {"color": "#b8742e"},
     "patty_cooked": {"color": "#5a2e20"},
-    "tomato_chopped": {"color": "#d8342c"},
-    "onion_chopped": {"color": "#efe6d0"},
     "cheese_slice": {"color": "#f2c230"},
-    "burger_done": {"color": "#b8742e"},
-    "fries_raw": {"color": "#f1dc9a"},
-    "fries_fried": {"color": "#e3a93a"},
     "potato_peeled": {"color": "#efe0a8"},
     "smoke": {"color": [0.8, 0.8, 0.8, 0.4]},
 }
@@ -113,22 +102,25 @@ def ingredient_templates():
     """The shelf ingredients (the kitchen item classes replace the store's plain stand-ins) and the
     cut and cooked forms."""
     t = {}
+    # Both halves are one model, drawn by the bottom half (its bottom 0.03 under the template's
+    # origin): warming the bun on the stove gives the crust (slot 0) the warm bun's material.
     t["BunHalves"] = obj("BunHalves", components=[
         item("Burger", "Bun Halves", isBurgerIntoPieces=True), box_collider([0.14, 0.07, 0.14]), body()],
-        children=[obj("Bottom Half", [0, -0.015, 0], [renderer("cylinder", [0.12, 0.03, 0.12], ["bun_half"])]),
-                  obj("Top Half", [0, 0.02, 0], [renderer("sphere", [0.12, 0.04, 0.12], ["bun_half"])])])
+        children=[obj("Bottom Half", [0, -0.015, 0], [model_renderer("bun_halves", center=[0, -0.015, 0],
+                                                                     materials=[None])]),
+                  obj("Top Half", [0, 0.02, 0])])
     t["ChoppedOnion"] = obj("ChoppedOnion", components=[
         item("Onion", "Chopped Onion", onionChoopedIntoPieces=True),
-        renderer("cylinder", [0.07, 0.02, 0.07], ["onion_chopped"]), box_collider([0.09, 0.04, 0.09]), body()])
+        model_renderer("onion_rings", center=[0, -0.01, 0]), box_collider([0.09, 0.04, 0.09]), body()])
     t["ChoppedTomato"] = obj("ChoppedTomato", components=[
         item("Tomato", "Chopped Tomato", tomatoChooped=True),
-        renderer("cylinder", [0.07, 0.02, 0.07], ["tomato_chopped"]), box_collider([0.09, 0.04, 0.09]), body()])
+        model_renderer("tomato_slices", center=[0, -0.01, 0]), box_collider([0.09, 0.04, 0.09]), body()])
     t["CutFries"] = obj("CutFries", components=[
-        item("Fries", "Cut Fries"), renderer("box", [0.1, 0.03, 0.08], ["fries_raw"]),
+        item("Fries", "Cut Fries"), model_renderer("fries_cut", center=[0, -0.015, 0]),
         box_collider([0.12, 0.05, 0.1]), body()])
     t["CookedPatty"] = obj("CookedPatty", components=[
         item("Beef", "Cooked Patty", isCookedbeef=True),
-        renderer("cylinder", [0.1, 0.025, 0.1], ["patty_cooked"]), box_collider([0.11, 0.04, 0.11]), body()])
+        model_renderer("patty_cooked", center=[0, -0.0125, 0]), box_collider([0.11, 0.04, 0.11]), body()])
     return t
 
 
@@ -164,23 +156,29 @@ def plate_slots(prefix):
     ]
 
 
+PLATE_TOP = 0.018  # a plate model's top over its bottom
+
+
 def burger_plate():
-    def layer(name, y, shape, size, mat, children=None, components=None):
-        return obj(name, [0, y, 0], (components or []) + [renderer(shape, size, [mat])], children, active=False)
+    # Each layer's object is where its box was centred; its model stands on the layer below.
+    def layer(name, y, model, bottom, children=None):
+        return obj(name, [0, y, 0], [model_renderer(model, center=[0, round(bottom - y, 4), 0])], children,
+                   active=False)
 
     return obj("Burger Plate", BURGER_PLATE_HOME, [
         item("Plate", "Burger Plate", isBurgerPlate=True, platePosition=K + "/Plate Homes/Burger Plate Home",
              deliverdOrderID=BURGER_DISH, readyDish="./Finished Burger"),
-        renderer("cylinder", [0.24, 0.02, 0.24], ["plate_white"], center=[0, 0.01, 0]),
+        model_renderer("burger_plate"),
         box_collider([0.24, 0.04, 0.24], [0, 0.02, 0]), body(0.3)], children=[
         obj("Layer Slots", children=plate_slots("Burger Plate")),
-        layer("Bun", 0.025, "cylinder", [0.12, 0.03, 0.12], "bun_warm",
-              children=[obj("Top Half", [0, 0.07, 0], [renderer("sphere", [0.12, 0.04, 0.12], ["bun_warm"])])]),
-        layer("Patty", 0.05, "cylinder", [0.11, 0.02, 0.11], "patty_cooked"),
-        layer("Tomato", 0.065, "cylinder", [0.1, 0.01, 0.1], "tomato_chopped"),
-        layer("Onion", 0.075, "cylinder", [0.1, 0.01, 0.1], "onion_chopped"),
-        layer("Cheese", 0.085, "box", [0.1, 0.005, 0.1], "cheese_slice"),
-        layer("Finished Burger", 0.06, "cylinder", [0.12, 0.09, 0.12], "burger_done"),
+        # The warm bun's model is both halves, its top half's object is kept empty; the layers are
+        # piled on the bun as they come until the finished burger takes their place.
+        layer("Bun", 0.025, "bun_warm", PLATE_TOP, children=[obj("Top Half", [0, 0.07, 0])]),
+        layer("Patty", 0.05, "patty_cooked", PLATE_TOP + 0.07),
+        layer("Tomato", 0.065, "tomato_slices", PLATE_TOP + 0.095),
+        layer("Onion", 0.075, "onion_rings", PLATE_TOP + 0.115),
+        layer("Cheese", 0.085, "cheese_slice", PLATE_TOP + 0.135),
+        layer("Finished Burger", 0.06, "burger", PLATE_TOP),
     ])
 
 
@@ -188,9 +186,9 @@ def fries_plate():
     return obj("Fries Plate", FRIES_PLATE_HOME, [
         item("Plate", "Fries Plate", isFriesPlate=True, platePosition=K + "/Plate Homes/Fries Plate Home",
              deliverdOrderID=FRIES_DISH, readyDish="./Fries"),
-        renderer("cylinder", [0.2, 0.02, 0.2], ["plate_white"], center=[0, 0.01, 0]),
+        model_renderer("fries_plate"),
         box_collider([0.2, 0.04, 0.2], [0, 0.02, 0]), body(0.3)], children=[
-        obj("Fries", [0, 0.04, 0], [renderer("box", [0.1, 0.05, 0.08], ["fries_fried"])], active=False),
+        obj("Fries", [0, 0.04, 0], [model_renderer("fries_portion", center=[0, PLATE_TOP - 0.04, 0])], active=False),
     ])
 
 
@@ -210,17 +208,17 @@ def stations():
     ]
     board = obj("Cutting Board", [0, 0, 0], [
         item("Machines", "Cutting Machine", isPickableItem=False),
-        renderer("box", [0.72, 0.03, 0.46], ["cutting_board"], center=[0, -0.035, 0]),
+        model_renderer("cutting_board", center=[0, -0.05, 0]),
         box_collider([0.72, 0.03, 0.46], [0, -0.035, 0])], children=board_slots)
 
     knife = obj("Knife", KNIFE_HOME, [
         item("knife", "Knife", Knife=K + "/Tool Homes/Knife Home"),
-        box_collider([0.26, 0.03, 0.05]), body()], children=[
-        obj("Blade", components=[renderer("box", [0.16, 0.005, 0.035], ["knife_blade"], center=[0.05, 0, 0])]),
-        obj("Handle", [-0.09, 0, 0], [renderer("box", [0.08, 0.02, 0.025], ["tool_handle"])])])
+        # Blade and handle are one model, its blade turned to +x as the kitchen lays the knife.
+        model_renderer("knife", center=[0, -0.01, 0], size=TURNED),
+        box_collider([0.26, 0.03, 0.05]), body()], children=[obj("Blade"), obj("Handle", [-0.09, 0, 0])])
     peeler = obj("Peeler", PEELER_HOME, [
         item("Peeler", "Peeler", peeler=K + "/Tool Homes/Peeler Home"),
-        renderer("box", [0.14, 0.02, 0.03], ["peeler_body"]), box_collider([0.14, 0.03, 0.04]), body()])
+        model_renderer("peeler", center=[0, -0.01, 0]), box_collider([0.14, 0.03, 0.04]), body()])
 
     stove_slots = [
         slot("Patty Slot", [-0.22, 0.9 + 0.02, 0], "BeefIndicator", [0.16, 0.06, 0.16], "Patty Place"),
@@ -228,7 +226,10 @@ def stations():
     ]
     stove = obj("Stove", STOVE, [
         item("Stove", "Stove", isPickableItem=False, cookingTime=COOKING_TIME, stoveBurnColor="stove_burning"),
-        renderer("box", [1.0, 0.9, 0.66], ["stove_body"], center=[0, 0.45, 0]),
+        # The stove's first renderer is the griddle's plate, which the stove turns to its burning
+        # colour; the model draws the rest.
+        renderer("box", [0.34, 0.004, 0.38], ["stove_griddle"], center=[-0.22, 0.917, 0]),
+        model_renderer("stove"),
         box_collider([1.0, 0.9, 0.66], [0, 0.45, 0])], children=[
         obj("Smoke", [0, 1.0, 0], [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 12,
                                      "startSpeed": 0.4, "spreadAngle": 25, "startLifetime": 1.2,
@@ -241,7 +242,10 @@ def stations():
     fryer = obj("Fryer", FRYER, [
         item("Fryer", "Fryer", isPickableItem=False, smokeParticalSystem="./Smoke",
              fryerBasket=STATIONS + "/Fryer/Basket Home"),
-        renderer("box", [0.7, 0.9, 0.6], ["fryer_body"], center=[0, 0.45, 0]),
+        # The first renderer is the oil's surface, which glows while the fryer is on; the model's
+        # body draws the rest (its basket is the Basket's own).
+        renderer("box", [0.6, 0.004, 0.41], ["fryer_oil"], center=[0, 0.845, 0.045]),
+        model_renderer("fryer", node="body"),
         box_collider([0.7, 0.9, 0.6], [0, 0.45, 0])], children=[
         obj("Smoke", [0, 1.0, 0], [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 10,
                                      "startSpeed": 0.3, "spreadAngle": 30, "startLifetime": 1.0,
@@ -250,16 +254,18 @@ def stations():
         obj("Basket Home", basket_home),
         obj("Basket", basket_home, [
             item("Basket", "Fryer Basket", fryingTime=FRYING_TIME),
-            renderer("box", [0.26, 0.1, 0.2], ["basket_wire"]), box_collider([0.28, 0.14, 0.22]), body()],
+            model_renderer("fryer_basket", center=[0, -0.05, 0]), box_collider([0.28, 0.14, 0.22]), body()],
             children=[obj("Contents", children=[
-                obj("Raw Fries", [0, 0.03, 0], [renderer("box", [0.2, 0.03, 0.15], ["fries_raw"])], active=False),
-                obj("Fried Fries", [0, 0.03, 0], [renderer("box", [0.2, 0.03, 0.15], ["fries_fried"])],
-                    active=False)])]),
+                # A basket's load: the portions' models spread to fill its floor.
+                obj("Raw Fries", [0, 0.03, 0], [model_renderer("fries_cut", center=[0, -0.015, 0],
+                                                               size=[2.0, 1.0, 1.875])], active=False),
+                obj("Fried Fries", [0, 0.03, 0], [model_renderer("fries_portion", center=[0, -0.015, 0],
+                                                                 size=[2.0, 0.6, 1.875])], active=False)])]),
         slot("Bowl Fryer Slot", [0, 1.15, 0.05], "Bowl_Indicator", [0.3, 0.2, 0.3], "Fryer", currentIndicator=1),
     ])
 
     bowl_table = obj("Bowl Table", BOWL_TABLE, [
-        renderer("box", [0.6, 0.9, 0.5], ["steel"], center=[0, 0.45, 0]),
+        model_renderer("bowl_table"),
         box_collider([0.6, 0.9, 0.5], [0, 0.45, 0])], children=[
         slot("Bowl Table Slot", [0.1, 0.95, 0.05], "Bowl_Indicator", [0.26, 0.12, 0.26], "Bowl Place",
              currentIndicator=0),
@@ -268,10 +274,11 @@ def stations():
     bowl = obj("Bowl", [BOWL_TABLE[0] - 0.12, BOWL_TABLE[1] + 0.9, BOWL_TABLE[2] - 0.08], [
         item("Bowl", "Bowl", bowlPosition=STATIONS + "/Bowl Table/Bowl Home",
              indicator=[STATIONS + "/Bowl Table/Bowl Table Slot", STATIONS + "/Fryer/Bowl Fryer Slot"]),
-        renderer("cylinder", [0.22, 0.1, 0.22], ["bowl_steel"], center=[0, 0.05, 0]),
+        model_renderer("bowl"),
         box_collider([0.22, 0.1, 0.22], [0, 0.05, 0]), body()], children=[
         obj("Inside", children=[
-            obj("Fries", [0, 0.07, 0], [renderer("box", [0.14, 0.04, 0.12], ["fries_raw"])], active=False)]),
+            obj("Fries", [0, 0.07, 0], [model_renderer("fries_cut", center=[0, -0.02, 0], size=[1.4, 1.333, 1.5])],
+                active=False)]),
         slot("Fries Slot", [0, 0.1, 0], "fries_Indicator", [0.2, 0.12, 0.2], "Bowl"),
     ])
 
@@ -351,12 +358,11 @@ def apply(scene, files):
     shelf = find(kitchen["children"], "Grocery Shelf")
     for display in shelf["children"]:
         kind, first_slot = SHELF_SLOTS[display["name"]]
-        size = next(c for c in display["components"] if c["type"] == "MeshRenderer")["size"]
         fields = {"isShelfItem": True, "isPickableItem": False}
         if first_slot:
             fields["indicator"] = [first_slot]
         display["components"] = [item(kind, display["name"].replace(" Shelf", ""), **fields)] + [
-            c for c in display["components"] if c["type"] != "GroceryItems"] + [box_collider(size)]
+            c for c in display["components"] if c["type"] != "GroceryItems"]
 
     # The registries and the kitchen inventory come first: the stations, tools and plates look them
     # up when they are first enabled.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,13 @@ bool Bounds(const SceneObject& root, glm::vec3& lo, glm::vec3& hi) {
   for (const platform::MeshRenderer* r : root.GetComponentsInChildren<platform::MeshRenderer>()) {
     if (!r->isVisible()) continue;
     const glm::mat4 m = r->object()->localToWorld();
+    // A model's box as drawn; a shape's (or a model that cannot be had) is its size about its centre.
+    const std::optional<platform::Bounds> model = r->ModelBounds();
+    const glm::vec3 center = model ? model->center() : r->center;
+    const glm::vec3 size = model ? model->size() : r->size;
     for (int corner = 0; corner < 8; ++corner) {
       const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-      const glm::vec3 p = glm::vec3(m * glm::vec4(r->center + sign * r->size, 1.0f));
+      const glm::vec3 p = glm::vec3(m * glm::vec4(center + sign * size, 1.0f));
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
       any = true;

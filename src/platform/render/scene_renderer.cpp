@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/animation/animator.h"
+#include "platform/animation/pose.h"
 #include "platform/log/log.h"
 #include "platform/looks/material.h"
 #include "platform/looks/mesh_renderer.h"
@@ -544,6 +546,25 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r, glm:
   return box_;
 }
 
+namespace {
+
+// A body part's pose: the part of a model drawn on an object of its own, under an object with an
+// animator, turns on its joint (the object's origin) for the animator's motion. Drawing only.
+glm::mat4 PartPoseMatrix(const MeshRenderer& r, const SceneObject& o) {
+  if (r.shape != MeshShape::Model || !IsPosedPart(r.node)) return glm::mat4(1.0f);
+  const Animator* animator = nullptr;
+  for (const SceneObject* up = o.parent(); up && !animator; up = up->parent()) animator = up->GetComponent<Animator>();
+  if (!animator) return glm::mat4(1.0f);
+  float hipHeight = 0.0f;
+  if (const Model* model = r.FindModel())
+    if (const int torso = model->FindNode("torso"); torso >= 0) hipHeight = model->nodes[static_cast<std::size_t>(torso)].origin().y;
+  const ShownMotion shown = MotionOf(*animator);
+  const PartPose pose = PoseOf(r.node, shown.motion, shown.cycles, hipHeight);
+  return glm::translate(glm::mat4(1.0f), pose.offset) * glm::mat4_cast(pose.rotation);
+}
+
+}  // namespace
+
 // Uploaded once for each model and node; a node the model lacks is reported once.
 const SceneRenderer::GpuModel* SceneRenderer::ModelFor(const MeshRenderer& r) {
   const Model* model = r.FindModel();
@@ -576,7 +597,8 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
     if (std::abs(s[i]) < 1e-4f) s[i] = 1e-4f;
   const GpuModel* gpuModel = r.shape == MeshShape::Model ? ModelFor(r) : nullptr;
   const GpuMesh* mesh = gpuModel ? &gpuModel->mesh : &MeshFor(r, s);
-  const glm::mat4 model = o->localToWorld() * glm::translate(glm::mat4(1.0f), r.center) * glm::scale(glm::mat4(1.0f), s);
+  const glm::mat4 model = o->localToWorld() * PartPoseMatrix(r, *o) * glm::translate(glm::mat4(1.0f), r.center) *
+                          glm::scale(glm::mat4(1.0f), s);
   const glm::vec3 metric = glm::abs(s * o->lossyScale());
   GLuint mask = 0;
   if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
