@@ -51,7 +51,7 @@ def customer_template(name, model, scale):
         {"type": "Animator", "defaultState": "Idle", "parameters": ["moving", "sit", "pick"],
          "states": [{"name": "Idle", "motion": "idle", "length": 2.0},
                     {"name": "Walk", "motion": "walk", "length": 0.9},
-                    {"name": "Sit", "motion": "sit", "length": 1.0},
+                    {"name": "Sit", "motion": "sit", "length": 2.5},
                     {"name": "Carry", "motion": "carry", "length": 1.0}]},
         # Switched on when the customer is sent on its way; it walks at this speed to the counter.
         {"type": "NavMeshAgent", "speed": 1.4, "angularSpeed": 300, "acceleration": 6, "radius": 0.25,

@@ -54,8 +54,10 @@ PartPose PoseOf(std::string_view part, std::string_view motion, float cycles, fl
     if (IsLeg(p)) pose.rotation = Pitch(Swing(p, 25.0f * wave, 0.0f));
     if (IsArm(p)) pose.rotation = Pitch(-70.0f);
   } else if (motion == "sit") {
+    // A seated customer eats: the right hand goes up to the mouth and back once a cycle.
     if (IsLeg(p)) pose.rotation = Pitch(-90.0f);
-    if (IsArm(p)) pose.rotation = Pitch(-35.0f);
+    if (p == Part::ArmL) pose.rotation = Pitch(-35.0f);
+    if (p == Part::ArmR) pose.rotation = Pitch(-35.0f - 100.0f * (0.5f - 0.5f * std::cos(kTau * cycles)));
     // The hips come down until the thighs lie on the seat.
     const float drop = hipHeight - (kSeatHeight + kThigh);
     if (drop > 0.0f) pose.offset.y = -drop;

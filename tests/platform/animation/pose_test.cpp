@@ -39,6 +39,10 @@ TEST(PoseTest, LimbsSwingAndBendAsTheMotionSays) {
       // Seated, the legs point straight forward.
       {"leg_l", "sit", 0.3f, {0, 0, 1}},
       {"leg_r", "sit", 0.0f, {0, 0, 1}},
+      // Seated customers eat: at the start of a cycle the hand rests on the table, half a cycle
+      // on it is up at the mouth.
+      {"arm_r", "sit", 0.0f, {0, -std::cos(glm::radians(35.0f)), std::sin(glm::radians(35.0f))}},
+      {"arm_r", "sit", 0.5f, {0, -std::cos(glm::radians(135.0f)), std::sin(glm::radians(135.0f))}},
       // Carrying, the arms hold forward whatever the legs do.
       {"arm_l", "carry", 0.4f, {0, -std::cos(glm::radians(70.0f)), std::sin(glm::radians(70.0f))}},
   };
