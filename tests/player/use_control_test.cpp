@@ -54,6 +54,38 @@ class UseControlTest : public ::testing::Test {
   DinerPlayer player{harness};
 };
 
+TEST_F(UseControlTest, WashingTheLastStainWhileSprayingLetsGoOfTheUseControl) {
+  SaveAllButOneStainCleaned();
+  ASSERT_TRUE(player.StartFromMainMenu());
+  const RestaurantManager& r = *player.restaurant();
+  ASSERT_EQ(r.taskManager->currentTaskIndex, r.stainTaskIndex);
+  platform::SceneObject* last = Stain();
+  ASSERT_NE(last, nullptr);
+
+  ASSERT_TRUE(player.SelectTool("waterShower"));
+  ASSERT_TRUE(player.SprayUntilWashed(last));  // the use control still held
+  EXPECT_EQ(r.taskManager->currentTaskIndex, r.wallTaskIndex);
+  EXPECT_EQ(PlayerController::instance->playerState, PlayerState::EmptyHand);
+  EXPECT_FALSE(player.body().isButtonDown);
+  EXPECT_FALSE(Applying());
+  EXPECT_FALSE(PlayerController::instance->isSpraying());
+
+  // The player's own release changes nothing now; the next press with a tool works it again.
+  input().Release("Use");
+  harness.Step();
+  EXPECT_FALSE(player.body().isButtonDown);
+  ASSERT_TRUE(player.SelectTool("waterShower"));
+  input().Press("Use");
+  harness.Step();
+  EXPECT_TRUE(player.body().isButtonDown);
+  EXPECT_TRUE(Applying());
+  EXPECT_TRUE(PlayerController::instance->isSpraying());
+  input().Release("Use");
+  harness.Step();
+  EXPECT_FALSE(player.body().isButtonDown);
+  EXPECT_FALSE(Applying());
+}
+
 // Looking straight at a stain from where a player sprays, the water lands on it: sweeping the
 // crosshair over the stain washes it without aiming off it.
 class SprayAimTest : public UseControlTest, public ::testing::WithParamInterface<float> {};
