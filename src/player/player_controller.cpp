@@ -27,6 +27,10 @@
 namespace game {
 namespace {
 
+bool IsPaintTool(PlayerState state) {
+  return state == PlayerState::WallBrush || state == PlayerState::FloorHammer || state == PlayerState::CeilingBrushRod;
+}
+
 platform::ParticleSystem* SprayOf(const platform::ObjectRef<platform::SceneObject>& spray) {
   return spray ? spray->GetComponent<platform::ParticleSystem>() : nullptr;
 }
@@ -166,7 +170,12 @@ void PlayerController::PointerUp() {
     body->isButtonDown = false;
     body->ApplyTool();
   }
-  if (playerState == PlayerState::waterShower) StopSpray();
+  if (playerState == PlayerState::waterShower) {
+    StopSpray();
+  } else if (IsPaintTool(playerState)) {
+    // A paint tool sounds while it is worked.
+    if (SoundController::instance && SoundController::instance->toolSound) SoundController::instance->toolSound->Stop();
+  }
 }
 
 void PlayerController::StopSpray() {

@@ -54,6 +54,37 @@ class UseControlTest : public ::testing::Test {
   DinerPlayer player{harness};
 };
 
+TEST_F(UseControlTest, EveryPaintToolPlaysApplyAndItsSoundWhileHeld) {
+  ASSERT_TRUE(player.StartFromMainMenu());
+  struct Case {
+    const char* tool;
+    int subCatId;
+    const char* sound;
+  };
+  for (const Case c : {Case{"WallBrush", 0, "tool_roller"}, Case{"FloorHammer", 1, "tool_hammer"},
+                       Case{"CeilingBrushRod", 2, "tool_brush"}}) {
+    SCOPED_TRACE(c.tool);
+    // The paint tool opens the store on its finishes; the bought finish puts the tool in hand.
+    ASSERT_TRUE(player.SelectTool(c.tool));
+    ASSERT_TRUE(player.Buy(player.Item(CategoryName::RestaurantPaint, c.subCatId, 0)));
+    ASSERT_EQ(PlayerStateName(PlayerController::instance->playerState), c.tool);
+    harness.audio()->Clear();
+
+    input().Press("Use");
+    harness.Step();
+    EXPECT_TRUE(player.body().isButtonDown);
+    EXPECT_TRUE(Applying());
+    EXPECT_EQ(harness.audio()->StartedClips(), std::vector<std::string>{c.sound});
+    EXPECT_TRUE(toolSound().isPlaying());
+
+    input().Release("Use");
+    harness.Step();
+    EXPECT_FALSE(player.body().isButtonDown);
+    EXPECT_FALSE(Applying());
+    EXPECT_FALSE(toolSound().isPlaying());
+  }
+}
+
 TEST_F(UseControlTest, WashingTheLastStainWhileSprayingLetsGoOfTheUseControl) {
   SaveAllButOneStainCleaned();
   ASSERT_TRUE(player.StartFromMainMenu());
