@@ -1016,7 +1016,7 @@ def menu_panel(name, children):
 def main_menu_fields():
     return {"settingPanel": "Menu/Settings Panel", "quitPanel": "Menu/Quit Panel",
             "soundButton": "Menu/Settings Panel/Sound/Icon", "soundBtnTxt": "Menu/Settings Panel/Sound/Label",
-            "moreGamesAddress": ""}
+            "moreGamesAddress": "", "messageText": "Menu/Message"}
 
 
 def main_menu_widgets():
@@ -1039,6 +1039,8 @@ def main_menu_widgets():
         menu_button("Settings", [-560, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OnpressSettings", "SETTINGS"),
         menu_button("More Games", [0, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OpenMoreGames", "MORE GAMES"),
         menu_button("Quit", [560, -420], [300, 100], [0.6, 0.25, 0.25, 1], "EnableQuitPanel", "QUIT"),
+        # A short-lived line under the video button ("Ad not loaded").
+        obj("Message", active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, -315], [1000, 60]), text("", 34)]),
         settings,
         quit_panel,
     ]

@@ -88,19 +88,20 @@ void AdsMediationManager::ShowInterstitial() {
   interAdDelayTimer = interstitialAdDelay;
 }
 
-void AdsMediationManager::ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
+bool AdsMediationManager::ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure) {
   if (directAds && directAds->CanShowRewaredVideo()) {
     directAds->ShowRewardedAd(std::move(_success), std::move(_failure));
     interAdDelayTimer = interstitialAdDelay;
-    return;
+    return true;
   }
   if (mediationAds && mediationAds->CanShowRewardedVideo()) {
     mediationAds->ShowRewardedAd(std::move(_success), std::move(_failure));
     interAdDelayTimer = interstitialAdDelay;
-    return;
+    return true;
   }
   platform::log::Diag("rewarded video requested, but no network has one ready");
   if (Hud::instance) Hud::instance->DisplayInstructions(kAdNotLoaded);
+  return false;
 }
 
 void AdsMediationManager::OnRemoveAds() {

@@ -45,7 +45,9 @@ class AdsMediationManager : public platform::Component, public InterstitialAds {
 
   bool CanShowInterstitial() override;
   void ShowInterstitial() override;
-  void ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure);
+  // False when no network has a video ready: the gameplay HUD, if there is one, has said "Ad not
+  // loaded"; elsewhere (the main menu) the caller tells the player.
+  bool ShowRewardedVideo(RewardedVieoResponse _success, RewardedVieoResponse _failure);
   void ResetInterstitialTimer() { interAdDelayTimer = interstitialAdDelay; }
   void OnRemoveAds();
   void CheckForConsent();

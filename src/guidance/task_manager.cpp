@@ -2,14 +2,17 @@
 
 #include "core/game_controller.h"
 #include "core/hud.h"
+#include "core/player_hands.h"
 #include "guidance/instruction_task_manager.h"
 
 namespace game {
 namespace {
 
 // A finished task puts the tools away: the use control is let go, shortcut offers are withdrawn
-// and the hand is emptied.
+// and the hand is emptied. The use control is let go first, as the player's own release would:
+// with the hand empty its binding is off and would swallow that release.
 void OnTaskFinished() {
+  if (PlayerHands::instance) PlayerHands::instance->PointerUp();
   if (GameController::instance && GameController::instance->activeRestaurant)
     GameController::instance->activeRestaurant->DisableActiveRvTriggers();
   if (Hud::instance) Hud::instance->PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);

@@ -22,7 +22,9 @@ namespace game::kitchen {
 
 bool HandsBusy() {
   const GameController* controller = GameController::instance.get();
-  if (controller && controller->IsAlreadyPickedItem()) return true;
+  // Only an item in the hands (held, or still gliding in) counts: one laid down or thrown no
+  // longer keeps the hands from taking the next.
+  if (controller && controller->GetCurrentPickedItem()) return true;
   const PlayerController* player = PlayerController::instance.get();
   return player && player->playerState != PlayerState::EmptyHand;
 }

@@ -29,7 +29,7 @@ class CuttingObject : public InteractableObjects {
 // The routines every kitchen item shares.
 namespace kitchen {
 
-// An item is held, a glide is still running or a tool is in the hands.
+// An item is held (or gliding into the hands) or a tool is in the hands.
 bool HandsBusy();
 // All kitchen equipment stands on its slots.
 bool KitchenComplete();

@@ -2,7 +2,11 @@
 
 #include "core/kitchen_inventory.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/game_controller.h"
 #include "core/hud.h"
@@ -11,7 +15,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/log/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/particle_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/selectable.h"
@@ -21,6 +27,10 @@
 namespace game {
 namespace {
 
+bool IsPaintTool(PlayerState state) {
+  return state == PlayerState::WallBrush || state == PlayerState::FloorHammer || state == PlayerState::CeilingBrushRod;
+}
+
 platform::ParticleSystem* SprayOf(const platform::ObjectRef<platform::SceneObject>& spray) {
   return spray ? spray->GetComponent<platform::ParticleSystem>() : nullptr;
 }
@@ -29,6 +39,50 @@ platform::ParticleSystem* SprayOf(const platform::ObjectRef<platform::SceneObjec
 
 void PlayerController::Awake() {
   if (platform::ClaimSingleInstance(this, instance)) PlayerHands::instance = this;
+}
+
+void PlayerController::FixedUpdate() {
+  if (isSpraying()) AimSpray();
+}
+
+void PlayerController::AimSpray() {
+  platform::SceneObject* spray = particalSystem.get();
+  const platform::ParticleSystem* particles = SprayOf(particalSystem);
+  const platform::FirstPersonController* body = platform::FirstPersonController::instance();
+  const platform::SceneObject* view = body ? body->viewObject.get() : nullptr;
+  if (!particles || !view || particles->startSpeed <= 0.0f) return;
+  const glm::vec3 look = view->forward();
+  if (glm::length(look) < 1e-5f) return;
+  const glm::vec3 eye = view->position();
+  const glm::vec3 along = glm::normalize(look);
+
+  // What the water would strike: the spray's own colliders and those of the hands and the player
+  // holding it are not in the way.
+  platform::PhysicsWorld& physics = platform::PhysicsWorld::Of(world());
+  std::vector<const platform::SceneObject*> holders;
+  for (const platform::SceneObject* o = spray; o; o = o->parent()) holders.push_back(o);
+  platform::QueryFilter filter;
+  filter.mask = particles->collisionMask;
+  filter.triggers = platform::TriggerHits::Ignore;
+  filter.skip = [&holders](const platform::Collider& c) {
+    return std::find(holders.begin(), holders.end(), c.object()) != holders.end();
+  };
+  const float reach = std::max(kMinAimDistance, particles->startSpeed * particles->startLifetime);
+  const auto hit = physics.Raycast(eye, along, reach, filter);
+  const glm::vec3 target = eye + along * std::max(kMinAimDistance, hit ? hit->distance : reach);
+
+  // Launched at startSpeed along d, the water is at from + d * speed * t + g * t² / 2 after t: the
+  // flight time and the direction settle in a few rounds.
+  const glm::vec3 from = spray->position();
+  const glm::vec3 g = physics.gravity() * particles->gravityModifier;
+  glm::vec3 launch = target - from;
+  for (int round = 0; round < 4; ++round) {
+    const float t = glm::length(launch) / particles->startSpeed;
+    launch = target - from - 0.5f * g * t * t;
+  }
+  if (glm::length(launch) < 1e-5f) return;
+  const glm::vec3 facing = glm::normalize(spray->forward());
+  spray->SetRotation(glm::normalize(glm::quat(facing, glm::normalize(launch)) * spray->rotation()));
 }
 
 void PlayerController::SetCurrentItem(const ItemData& item) {
@@ -103,10 +157,12 @@ void PlayerController::PointerDown() {
   platform::SceneObject* nozzle = model && model->childCount() > 0 ? model->GetChild(0) : nullptr;
   platform::SceneObject* spray = nozzle && nozzle->childCount() > 0 ? nozzle->GetChild(0) : nullptr;
   particalSystem = spray;
-  if (platform::ParticleSystem* particles = SprayOf(particalSystem))
+  if (platform::ParticleSystem* particles = SprayOf(particalSystem)) {
+    AimSpray();
     particles->Play();
-  else
+  } else {
     platform::log::Warn("the water shower has no spray (a particle system at its model's child 0 / child 0)");
+  }
 }
 
 void PlayerController::PointerUp() {
@@ -114,7 +170,12 @@ void PlayerController::PointerUp() {
     body->isButtonDown = false;
     body->ApplyTool();
   }
-  if (playerState == PlayerState::waterShower) StopSpray();
+  if (playerState == PlayerState::waterShower) {
+    StopSpray();
+  } else if (IsPaintTool(playerState)) {
+    // A paint tool sounds while it is worked.
+    if (SoundController::instance && SoundController::instance->toolSound) SoundController::instance->toolSound->Stop();
+  }
 }
 
 void PlayerController::StopSpray() {

@@ -22,7 +22,14 @@ class PlayerController : public PlayerHands {
   platform::ObjectRef<platform::SceneObject> particalSystem;
   PlayerState playerState = PlayerState::EmptyHand;
 
+  // The jet is aimed so that the water lands where the crosshair points: the first surface along
+  // the view within the jet's reach, or the point at that reach. It arcs up from the nozzle by as
+  // much as it falls on the way.
+  static constexpr float kMinAimDistance = 0.5f;
+
   void Awake() override;
+  // Keeps the running spray on the crosshair before each physics step emits its water.
+  void FixedUpdate() override;
 
   PlayerState GetPlayerState() const { return playerState; }
   void SetCurrentItem(const ItemData& item);
@@ -37,6 +44,7 @@ class PlayerController : public PlayerHands {
  private:
   void SpawnSelectedItem();
   void StopSpray();
+  void AimSpray();
 };
 
 }  // namespace game

@@ -157,8 +157,29 @@ void MainMenu::OnRewardedCashAd() {
     platform::log::Warn("main menu: no ad front end; the rewarded video cannot be shown");
     return;
   }
-  AdsMediationManager::instance->ShowRewardedVideo(BindResponse(this, &MainMenu::OnRewardSuccess),
-                                                   BindResponse(this, &MainMenu::OnRewardFailure));
+  // The menu has no HUD to say so: it says it itself.
+  if (!AdsMediationManager::instance->ShowRewardedVideo(BindResponse(this, &MainMenu::OnRewardSuccess),
+                                                        BindResponse(this, &MainMenu::OnRewardFailure)))
+    ShowMessage(AdsMediationManager::kAdNotLoaded);
+}
+
+void MainMenu::ShowMessage(const std::string& message) {
+  if (!messageText) {
+    platform::log::Diag("main menu message: " + message);
+    return;
+  }
+  messageText->object()->SetActive(true);
+  messageText->text = message;
+  if (!hideMessageRoutine_ && isActiveAndEnabled()) hideMessageRoutine_ = StartRoutine(HideMessage());
+}
+
+platform::Routine MainMenu::HideMessage() {
+  co_await platform::Seconds{kMessageShowSeconds};
+  if (messageText) {
+    messageText->object()->SetActive(false);
+    messageText->text.clear();
+  }
+  hideMessageRoutine_.reset();
 }
 
 void MainMenu::OnRewardSuccess(const std::string& message) {
@@ -181,6 +202,7 @@ void RegisterMainMenu(platform::ComponentRegistry& registry) {
       .Field("soundButton", &MainMenu::soundButton)
       .Field("soundBtnTxt", &MainMenu::soundBtnTxt)
       .Field("playerCash", &MainMenu::playerCash)
+      .Field("messageText", &MainMenu::messageText)
       .Field("playSceneIndex", &MainMenu::playSceneIndex)
       .Field("moreGamesAddress", &MainMenu::moreGamesAddress)
       .Method("OnPressPlay", static_cast<void (MainMenu::*)()>(&MainMenu::OnPressPlay))

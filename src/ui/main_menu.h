@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ class MainMenu : public platform::Component {
   static constexpr float kDataPollSeconds = 0.1f;
   static constexpr float interstitialAdInterval = 90.0f;
   static constexpr int kRewardedCash = 50;
+  // How long a message line (such as "Ad not loaded") stays up.
+  static constexpr float kMessageShowSeconds = 2.0f;
 
   platform::ObjectRef<platform::SceneObject> settingPanel;
   platform::ObjectRef<platform::SceneObject> quitPanel;
@@ -32,6 +35,8 @@ class MainMenu : public platform::Component {
   platform::ObjectRef<platform::SceneObject> soundButton;
   platform::ObjectRef<platform::Text> soundBtnTxt;
   platform::ObjectRef<platform::Text> playerCash;
+  // A short-lived line for what the menu has to tell the player (hidden while empty).
+  platform::ObjectRef<platform::Text> messageText;
   float interstitialAdTimer = 0.0f;
   // The build index the play button loads (the gameplay scene).
   int playSceneIndex = 1;
@@ -55,6 +60,9 @@ class MainMenu : public platform::Component {
   // The more-games button's authored call: the address set on the menu.
   void OpenMoreGames() { OpenMoreGames(moreGamesAddress); }
   void OnRewardedCashAd();
+  // Shows the message line for kMessageShowSeconds; a message while one shows replaces its text
+  // and does not extend the time.
+  void ShowMessage(const std::string& message);
 
   platform::Routine WaitForData();
 
@@ -68,6 +76,9 @@ class MainMenu : public platform::Component {
   void ShowSoundState();
   void ShowCash();
   void PlayButtonSound();
+  platform::Routine HideMessage();
+
+  std::optional<platform::RoutineId> hideMessageRoutine_;
 };
 
 void RegisterMainMenu(platform::ComponentRegistry& registry);

@@ -52,6 +52,10 @@ bool HandHoldsUseTool() {
   return state == PlayerState::waterShower || state == PlayerState::Dustbin;
 }
 
+// Every tool works the use control: held, it plays the hands' "Apply" and the tool's sound. The
+// paint tools still show the action button only while the ray is on a surface.
+bool HandWorksUseControl() { return HandState() != PlayerState::EmptyHand; }
+
 }  // namespace
 
 void UIController::Awake() {
@@ -83,12 +87,14 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
-  const bool host = HandHoldsUseTool();
-  if (!useControl || useControl->enabled() == host) return;
-  useControl->SetEnabled(host);
-  // The use control must be reachable from the moment its tool is in hand, not only once the
-  // player has looked at something.
-  if (host) ShowActionHandBtn(0);
+  if (!useControl) return;
+  const bool host = HandWorksUseControl();
+  if (useControl->enabled() != host) useControl->SetEnabled(host);
+  // The water shower's and the trash bag's use control must be reachable from the moment the
+  // tool is in hand, not only once the player has looked at something.
+  const bool keepButton = HandHoldsUseTool();
+  if (keepButton && !actionButtonKept_) ShowActionHandBtn(0);
+  actionButtonKept_ = keepButton;
 }
 
 platform::Button* UIController::ToolButton(PlayerState state) const {

@@ -61,8 +61,8 @@ class UIController : public UIControllerStore {
   platform::ObjectRef<platform::Text> hoverItemNameText;
   std::string interactButtonSprite;
   std::string defaultButtonSprite;
-  // The use control hosted by the action button while the water shower or the trash bag is in
-  // hand: a held binding that is switched on only then.
+  // The use control hosted by the action button while a tool is in hand: a held binding that is
+  // switched on only then.
   platform::ObjectRef<platform::InputActionBinding> useControl;
   // Settings.
   platform::ObjectRef<platform::SceneObject> settingPanel;
@@ -130,6 +130,8 @@ class UIController : public UIControllerStore {
 
   std::optional<platform::RoutineId> hideInstructionRoutine;
   float instructionSeconds_ = kInstructionShowSeconds;
+  // Whether the last frame kept the action button up for the water shower or the trash bag.
+  bool actionButtonKept_ = false;
 };
 
 void RegisterUiGameComponents(platform::ComponentRegistry& registry);

@@ -176,5 +176,21 @@ TEST_F(KitchenTest, TheLastUnitEmptiesTheShelfAndTheNextTouchOpensTheGroceryStor
   EXPECT_EQ(game::UIController::instance->currentCategory, game::CategoryName::Grocery);
 }
 
+// Laying an item down frees the hands at once: a shelf tapped while the laid item still glides
+// onto its slot hands out the next item.
+TEST_F(KitchenTest, AShelfTappedRightAfterLayingAnItemHandsOutTheNext) {
+  OpenDiner();
+  ASSERT_TRUE(TapAndSettle(std::string(kShelf) + "/Bun Shelf"));
+  platform::SceneObject* bun = Held();
+  ASSERT_NE(bun, nullptr);
+  ASSERT_TRUE(Tap(bun->GetComponent<game::InteractableObjects>()->indicator[0].get()));  // laid: one frame ran
+  ASSERT_EQ(Held(), nullptr);
+
+  ASSERT_TRUE(Tap(std::string(kShelf) + "/Onion Shelf"));
+  EXPECT_NE(Held(), nullptr);
+  EXPECT_EQ(game::BurgerRecipe::burgerRecipe->onion.get(), Held());
+  EXPECT_EQ(restaurant->GetGroceryItemValue(game::kOnionId), 2);
+}
+
 }  // namespace
 }  // namespace kitchentest

@@ -14,6 +14,7 @@
 #include "fixtures/game/restaurant_fixture.h"
 #include "persistence/serialization_manager.h"
 #include "platform/harness/harness.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/input/input_actions.h"
 #include "platform/looks/material.h"
 #include "platform/looks/mesh_renderer.h"
@@ -436,19 +437,29 @@ TEST_F(DinerCleaningTest, TheTrashBagBinsAuthoredTrashAndTheWaterSprayWashesEver
   ASSERT_NE(spray, nullptr);
   ASSERT_TRUE(spray->GetComponent<platform::ParticleSystem>()->isPlaying());
 
-  // For each stain the player stands a step in front of it and sweeps the spray over it.
+  // For each stain the player stands a step in front of it and sweeps the crosshair, and with it
+  // the spray, over it.
+  platform::FirstPersonController* body = platform::FirstPersonController::instance();
+  ASSERT_NE(body, nullptr);
   for (int c = 0; c < stainsContainer->childCount(); ++c) {
     Stains* stain = stainsContainer->GetChild(c)->GetComponent<Stains>();
     SCOPED_TRACE(stain->object()->name());
     const glm::vec3 target = stain->object()->position();
-    const glm::vec3 from = target + stain->object()->forward() * 1.2f + glm::vec3(0.0f, 0.05f, 0.0f);
-    const glm::vec3 d = glm::normalize(target - from);
-    const float yaw = glm::degrees(std::atan2(d.x, d.z));
-    const float pitch = -glm::degrees(std::asin(d.y));
+    glm::vec3 feet = target + stain->object()->forward() * 1.2f;
+    feet.y = -1.0f;
+    body->object()->SetPosition(feet);
+    harness.Step();
+    body->LookAt(target);
+    harness.Step();
+    // Out to near the stain's edges: the jet lands where the crosshair points.
+    const glm::vec3 size = stain->object()->GetComponent<platform::MeshRenderer>()->size;
+    const float away = std::abs(glm::dot(target - body->viewObject->position(), stain->object()->forward()));
+    const float yawSwing = glm::degrees(std::atan(0.45f * size.x / away));
+    const float pitchSwing = glm::degrees(std::atan(0.45f * size.y / away));
+    const float yaw = body->yaw(), pitch = body->pitch();
     for (int i = 0; i < 900 && stain->object()->activeSelf(); ++i) {
       const float t = static_cast<float>(i) * harness.frameSeconds();
-      spray->SetPositionAndRotation(from, platform::QuatFromEulerDegrees({pitch + 8.0f * std::sin(t * 5.0f),
-                                                                          yaw + 10.0f * std::cos(t * 3.0f), 0.0f}));
+      body->SetLookAngles(yaw + yawSwing * std::cos(t * 3.0f), pitch + pitchSwing * std::sin(t * 5.0f));
       harness.Step();
     }
     EXPECT_TRUE(stain->isBloodStartCleaning);

@@ -22,9 +22,9 @@ using platform::ads::LocalAdNetwork;
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  void Open() {
+  void Open(platform::ads::ConsentScript consent = platform::ads::ConsentScript::Granted) {
     LocalAdNetwork& n = net();
-    n.script().consent = platform::ads::ConsentScript::Granted;
+    n.script().consent = consent;
     n.script().initSeconds = 0.2f;
     n.script().loadSeconds = 0.5f;
     n.script().advertSeconds = 3.0f;
@@ -62,6 +62,42 @@ TEST_F(MainMenuTest, AWatchedVideoAddsFiftyCashAndAnEarlyCloseNothing) {
   EXPECT_EQ(harness.ReadText("Menu/Cash/Cash Text"), "650");
   EXPECT_TRUE(env.analytics().Contains("RvBtn_RvGranted"));
 }
+
+// With no video to show (adverts declined, or neither network has one) the menu says so, for
+// a moment, and the cash stays as it was.
+struct NoVideoCase {
+  const char* name;
+  platform::ads::ConsentScript consent;
+  FillBehaviour fill;
+};
+
+class MainMenuNoVideoTest : public MainMenuTest, public ::testing::WithParamInterface<NoVideoCase> {};
+
+TEST_P(MainMenuNoVideoTest, TheCashButtonSaysAdNotLoaded) {
+  for (auto network : {platform::ads::Network::Direct, platform::ads::Network::Mediation})
+    net().script().Set(network, AdKind::Rewarded, GetParam().fill);
+  Open(GetParam().consent);
+  if (harness.IsShown("Consent Form")) {
+    ASSERT_TRUE(harness.PressButton("Decline Adverts"));
+  }
+  harness.StepSeconds(1.0f);
+  EXPECT_FALSE(harness.IsShown("Menu/Message"));
+
+  ASSERT_TRUE(harness.PressButton("Menu/Free Cash"));
+  harness.Step();
+  EXPECT_FALSE(net().advertShowing());
+  EXPECT_TRUE(harness.IsShown("Menu/Message"));
+  EXPECT_EQ(harness.ReadText("Menu/Message"), "Ad not loaded");
+  harness.StepSeconds(MainMenu::kMessageShowSeconds + 0.2f);
+  EXPECT_FALSE(harness.IsShown("Menu/Message"));
+  EXPECT_EQ(PlayerData::instance->GetPlayerCash(), 600);
+  EXPECT_EQ(harness.ReadText("Menu/Cash/Cash Text"), "600");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, MainMenuNoVideoTest,
+                         ::testing::Values(NoVideoCase{"Declined", platform::ads::ConsentScript::Declined, FillBehaviour::Fill},
+                                           NoVideoCase{"NoFill", platform::ads::ConsentScript::Granted, FillBehaviour::NoFill}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, SettingsOpenedTwiceWithinNinetySecondsRequestsOneInterstitial) {
   Open();

@@ -169,9 +169,8 @@ class Bot {
     return true;
   }
 
-  // Stands a step in front of the stain, holds the use control and sweeps the jet over it. The
-  // spray leaves the hand beside the view: like a player watching the water, the aim is corrected
-  // until the jet meets the wall on the stain.
+  // Stands a step in front of the stain, holds the use control and sweeps the crosshair, and
+  // with it the jet, over the stain.
   bool Wash(platform::SceneObject& stain) {
     const glm::vec3 p = stain.position();
     const glm::vec3 normal = stain.forward();
@@ -187,21 +186,13 @@ class Bot {
       d_.ActionUp("Use");
       return d_.Fail("the water spray did not start");
     }
-    glm::vec3 aim = p;
-    for (int pass = 0; pass < 3; ++pass) {
-      const glm::vec3 from = spray->position(), along = spray->forward();
-      const float facing = glm::dot(along, normal);
-      if (std::abs(facing) < 1e-3f) break;
-      const float t = glm::dot(p - from, normal) / facing;
-      aim += p - (from + along * t);
-      d_.LookAt(aim);
-    }
     const auto* renderer = stain.GetComponent<platform::MeshRenderer>();
     const glm::vec3 size = renderer ? renderer->size : glm::vec3(0.6f, 0.5f, 0.0f);
-    const float distance = std::max(0.3f, std::abs(glm::dot(p - spray->position(), normal)));
+    platform::FirstPersonController* body = platform::FirstPersonController::instance();
+    const platform::SceneObject* eye = body->viewObject ? body->viewObject.get() : body->object();
+    const float distance = std::max(0.3f, std::abs(glm::dot(p - eye->position(), normal)));
     const float yawSwing = glm::degrees(std::atan(0.45f * size.x / distance));
     const float pitchSwing = glm::degrees(std::atan(0.45f * size.y / distance));
-    platform::FirstPersonController* body = platform::FirstPersonController::instance();
     const float yaw = body->yaw(), pitch = body->pitch();
     const double dt = d_.harness().frameSeconds();
     for (int f = 0; f < 1800 && stain.activeInHierarchy(); ++f) {
