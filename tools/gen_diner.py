@@ -597,8 +597,8 @@ def hud():
         obj("Crosshair", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [10, 10]),
                                      dict(image([1, 1, 1, 0.8]), raycastTarget=False)]),
         obj("Hover Label", active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, -70], [700, 50]), text("", 30)]),
-        # Tapped: interact or throw. Held while the water spray or the trash bag is in hand: the use
-        # control (the "Use" binding below).
+        # Tapped: interact or throw. Held while a tool is in hand: the use control (the "Use"
+        # binding below).
         # Drawn without its sprites it must still read as a button: an amber disc-like square
         # with a caption (a placement slot renames it "Place Here").
         obj("Action Button", active=False,
@@ -777,7 +777,7 @@ def bindings():
                onPressed=[{"target": "Player", "component": "PlayerController", "method": "PointerDown"},
                           {"target": "HUD", "component": "UIController", "method": "OnInteractBtnPressed"}],
                onReleased=[{"target": "Player", "component": "PlayerController", "method": "PointerUp"}])
-    # Switched on by the HUD while the water spray or the trash bag is in hand.
+    # Switched on by the HUD while a tool is in hand.
     use["components"][0]["enabled"] = False
     return [bind("Action", "Action", "HUD/Action Button"), use,
             bind("ToolPanel", "ToolPanel", "HUD/Inventory Button"), bind("Store", "Store", "HUD/Store Button"),
