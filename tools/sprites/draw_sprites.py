@@ -385,6 +385,19 @@ def sound_off(p):
 RED_LIGHT = rgb("#ffb0a6")
 
 
+def icon_coin(p):
+    # The cash box's coin: a gold disc with a lighter rim ring and a raised bar across it. It
+    # carries its own colour (shown untinted).
+    p.shape(lambda: p.circle(64, 64, 52), YELLOW)
+    p.c.new_path()
+    p.circle(64, 64, 40)
+    p.set(BUTTER)
+    p.c.set_line_width(6)
+    p.c.stroke()
+    p.c.new_path()
+    p.shape(lambda: p.rrect(56, 38, 72, 90, 6), BUTTER, outline=OUT * 0.6)
+
+
 def action_button(p):
     # The round button's face: a light disc filling the canvas, a thin rim and a ring. It
     # stays mostly white, so the button reads as its own tint colour.
@@ -774,7 +787,7 @@ SWATCHES = {"wall": swatch_wall, "floor": swatch_floor, "ceiling": swatch_ceilin
 # --- the list and the writer ---------------------------------------------------------------------
 
 GLYPHS = [icon_hand, icon_bag, icon_settings, icon_trash_bag, icon_water_shower, icon_wall_roller,
-          icon_floor_hammer, icon_ceiling_roller, sound_on, sound_off, action_button,
+          icon_floor_hammer, icon_ceiling_roller, sound_on, sound_off, icon_coin, action_button,
           cat_furniture, cat_kitchen, cat_paint, cat_grocery,
           sub_dining_tables, sub_refrigerators, sub_sinks, sub_extractor_hoods, sub_crockery_shelves,
           sub_wall_paints, sub_floor_finishes, sub_ceiling_paints, sub_groceries]
