@@ -27,7 +27,6 @@ void SetText(const platform::ObjectRef<platform::Text>& text, const std::string&
   if (text) text->text = value;
 }
 
-const char* OnOff(int value) { return value != 0 ? "ON" : "OFF"; }
 
 int SliderInt(const platform::ObjectRef<platform::Slider>& slider) {
   return slider ? static_cast<int>(std::lround(slider->value())) : 0;
@@ -40,6 +39,14 @@ void ShowSlider(const platform::ObjectRef<platform::Slider>& slider, int value) 
 std::string Percent(int value) { return std::to_string(value) + "%"; }
 
 }  // namespace
+
+void ShowSwitch(platform::Text* label, bool on, const platform::Color& onColor, const platform::Color& offColor) {
+  if (!label) return;
+  label->text = on ? "ON" : "OFF";
+  if (onColor == offColor) return;
+  if (platform::SceneObject* button = label->object()->parent())
+    if (auto* image = button->GetComponent<platform::Image>()) image->color = on ? onColor : offColor;
+}
 
 int GameOptions::StoredInvertLook() { return Flag(kInvertLookKey); }
 int GameOptions::StoredFloatingJoystick() { return Flag(kFloatingJoystickKey); }
@@ -117,11 +124,11 @@ void GameOptions::ShowValues() {
   SetText(musicVolumeTxt, std::to_string(music * 10) + "%");
   ShowSlider(effectsVolumeSlider, effects);
   SetText(effectsVolumeTxt, std::to_string(effects * 10) + "%");
-  SetText(invertLookBtnTxt, OnOff(StoredInvertLook()));
-  SetText(floatingJoystickBtnTxt, OnOff(StoredFloatingJoystick()));
+  ShowSwitch(invertLookBtnTxt.get(), StoredInvertLook() != 0, switchOnColor, switchOffColor);
+  ShowSwitch(floatingJoystickBtnTxt.get(), StoredFloatingJoystick() != 0, switchOnColor, switchOffColor);
   ShowSlider(deadZoneSlider, StoredDeadZone());
   SetText(deadZoneTxt, Percent(StoredDeadZone()));
-  SetText(leftHandedBtnTxt, OnOff(StoredLeftHanded()));
+  ShowSwitch(leftHandedBtnTxt.get(), StoredLeftHanded() != 0, switchOnColor, switchOffColor);
   ShowSlider(buttonScaleSlider, StoredButtonScale());
   SetText(buttonScaleTxt, Percent(StoredButtonScale()));
   SetText(frameRateBtnTxt, std::to_string(StoredFrameRateCap()));
@@ -202,6 +209,8 @@ void RegisterGameOptions(platform::ComponentRegistry& registry) {
       .Field("buttonScaleTxt", &GameOptions::buttonScaleTxt)
       .Field("frameRateBtnTxt", &GameOptions::frameRateBtnTxt)
       .Field("buttonClickedSound", &GameOptions::buttonClickedSound)
+      .Field("switchOnColor", &GameOptions::switchOnColor)
+      .Field("switchOffColor", &GameOptions::switchOffColor)
       .Field("touchButtons", &GameOptions::touchButtons)
       .Field("joystick", &GameOptions::joystick)
       .Method("OnMusicVolumeChanged", &GameOptions::OnMusicVolumeChanged)

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
@@ -59,6 +60,8 @@ class GameOptions : public platform::Component {
   platform::ObjectRef<platform::Text> buttonScaleTxt;
   platform::ObjectRef<platform::Text> frameRateBtnTxt;
   platform::AudioClipRef buttonClickedSound;
+  // The on/off switches' colours, authored.
+  platform::Color switchOnColor, switchOffColor;
   // What the layout settings move: the touch buttons (mirrored left to right and scaled) and
   // the movement joystick (its side, floating, dead zone and size).
   std::vector<platform::ObjectRef<platform::SceneObject>> touchButtons;
@@ -92,6 +95,11 @@ class GameOptions : public platform::Component {
   glm::vec2 joystickCenter_{0.0f};
   float joystickRange_ = 0.0f;
 };
+
+// Shows an on/off switch's value: its label reads ON or OFF and the switch (the image on the
+// label's parent) takes the matching colour. Two equal colours (none authored) leave the
+// switch's colour as it is.
+void ShowSwitch(platform::Text* label, bool on, const platform::Color& onColor, const platform::Color& offColor);
 
 void RegisterGameOptions(platform::ComponentRegistry& registry);
 

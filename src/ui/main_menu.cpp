@@ -12,6 +12,7 @@
 #include "platform/scene/world.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/widgets.h"
+#include "ui/game_options.h"
 
 namespace game {
 namespace {
@@ -59,7 +60,7 @@ void MainMenu::ShowSoundState() {
       else
         image->sprite = on ? "sound_on" : "sound_off";
     }
-  if (soundBtnTxt) soundBtnTxt->text = on ? "ON" : "OFF";
+  ShowSwitch(soundBtnTxt.get(), on, switchOnColor, switchOffColor);
 }
 
 void MainMenu::PlayButtonSound() {
@@ -201,6 +202,8 @@ void RegisterMainMenu(platform::ComponentRegistry& registry) {
       .Field("buttonClickSound", &MainMenu::buttonClickSound)
       .Field("soundButton", &MainMenu::soundButton)
       .Field("soundBtnTxt", &MainMenu::soundBtnTxt)
+      .Field("switchOnColor", &MainMenu::switchOnColor)
+      .Field("switchOffColor", &MainMenu::switchOffColor)
       .Field("playerCash", &MainMenu::playerCash)
       .Field("messageText", &MainMenu::messageText)
       .Field("playSceneIndex", &MainMenu::playSceneIndex)

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 
@@ -34,6 +35,8 @@ class MainMenu : public platform::Component {
   platform::AudioClipRef buttonClickSound;
   platform::ObjectRef<platform::SceneObject> soundButton;
   platform::ObjectRef<platform::Text> soundBtnTxt;
+  // The sound switch's colours, authored.
+  platform::Color switchOnColor, switchOffColor;
   platform::ObjectRef<platform::Text> playerCash;
   // A short-lived line for what the menu has to tell the player (hidden while empty).
   platform::ObjectRef<platform::Text> messageText;

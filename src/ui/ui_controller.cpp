@@ -122,7 +122,7 @@ void UIController::ShowSoundState() {
   if (soundButton && SoundController::instance)
     if (auto* image = soundButton->GetComponent<platform::Image>())
       image->sprite = SoundController::instance->soundImages[on ? 1 : 0];
-  SetText(soundBtnTxt, on ? "ON" : "OFF");
+  ShowSwitch(soundBtnTxt.get(), on, switchOnColor, switchOffColor);
 }
 
 void UIController::OnChangeMusic() {
@@ -383,6 +383,8 @@ void RegisterUiGameComponents(platform::ComponentRegistry& registry) {
       .Field("senSitivitySlider", &UIController::senSitivitySlider)
       .Field("sensitivityTxt", &UIController::sensitivityTxt)
       .Field("soundBtnTxt", &UIController::soundBtnTxt)
+      .Field("switchOnColor", &UIController::switchOnColor)
+      .Field("switchOffColor", &UIController::switchOffColor)
       .Field("soundButton", &UIController::soundButton)
       .Method("SettingBtnClick", &UIController::SettingBtnClick)
       .Method("HideSettingPanel", &UIController::HideSettingPanel)

@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 #include "store/ui_controller_store.h"
@@ -71,6 +72,8 @@ class UIController : public UIControllerStore {
   int musicCounter = 1;
   platform::ObjectRef<platform::Text> soundBtnTxt;
   platform::ObjectRef<platform::SceneObject> soundButton;
+  // The sound switch's colours, authored.
+  platform::Color switchOnColor, switchOffColor;
 
   void Awake() override;
   void Start() override;

@@ -14,6 +14,7 @@
 #include "platform/input/touch_controls.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
 #include "ui/game_options.h"
 #include "ui/ui_controller.h"
 
@@ -153,6 +154,25 @@ TEST_F(GameOptionsTest, ControlSwitchesAreStoredAndReachTheBodyAndTheJoystick) {
   ASSERT_TRUE(Press("Frame Rate Button"));
   EXPECT_FALSE(platform::FirstPersonController::instance()->invertLook);
   EXPECT_EQ(Read("Frame Rate Button"), "60");
+}
+
+// A switch reads as its value: the green it is authored with while ON, the other colour while
+// OFF, both ways and from the first time the panel shows.
+TEST_F(GameOptionsTest, SwitchesTakeTheColourOfTheirValue) {
+  StartGameplay();
+  const auto* options = harness.Find("HUD")->GetComponent<GameOptions>();
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(options->switchOnColor, options->switchOffColor);
+  for (const char* name : {"Sound Button", "Invert Look Button", "Floating Joystick Button", "Left Handed Button"}) {
+    const auto* image = harness.FindIncludingHidden(kPanel + std::string(name))->GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr) << name;
+    for (int press = 0; press < 3; ++press) {
+      const bool on = Read(name) == "ON";
+      EXPECT_EQ(image->color, on ? options->switchOnColor : options->switchOffColor) << name << " reads " << Read(name);
+      ASSERT_TRUE(Press(name));
+      EXPECT_NE(Read(name) == "ON", on) << name << " flips";
+    }
+  }
 }
 
 // What a settings file holds is applied when the scene starts; values outside their range (a
