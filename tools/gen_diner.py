@@ -546,11 +546,12 @@ FRIES_STEPS = ["Peel a potato and cut it on the cutting board.", "Carry the bowl
 
 
 def hud():
+    # The steps fill the panel under the Burger/Fries tabs (whose bottom is 110 below the top):
+    # 130 from the top, 30 from the bottom, 40 in from each side.
+    steps_rect = rect([0, 0], [1, 1], [0, -50], [-80, -160])
     recipe_panels = [
-        obj("Burger Recipe", active=False, components=[rect([0, 0], [1, 1], [0, 0], [-40, -160]),
-                                                       text("\n".join(BURGER_STEPS), 26, "UpperLeft")]),
-        obj("Fries Recipe", active=False, components=[rect([0, 0], [1, 1], [0, 0], [-40, -160]),
-                                                      text("\n".join(FRIES_STEPS), 26, "UpperLeft")]),
+        obj("Burger Recipe", active=False, components=[steps_rect, text("\n".join(BURGER_STEPS), 26, "UpperLeft")]),
+        obj("Fries Recipe", active=False, components=[dict(steps_rect), text("\n".join(FRIES_STEPS), 26, "UpperLeft")]),
     ]
     return obj("HUD", components=[
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
@@ -576,7 +577,7 @@ def hud():
          "sensitivityTxt": "HUD/Settings Panel/Sensitivity Text",
          "soundBtnTxt": "HUD/Settings Panel/Sound Button/Label",
          "soundButton": "HUD/Settings Panel/Sound Button/Icon",
-         "buttonClickedSound": "ui_click"},
+         "buttonClickedSound": "ui_click", **SWITCH_COLOURS},
         {"type": "RecipeInstruction", "burgerRecipeInstructions": BURGER_STEPS, "friesRecipeInstructions": FRIES_STEPS},
         {"type": "PauseMenu", "pausePanel": "HUD/Pause Menu", "gameplayControls": "HUD/Bindings",
          "buttonClickedSound": "ui_click", "menuSceneIndex": 0},
@@ -590,8 +591,11 @@ def hud():
         obj("Start Task Text", active=False,
             components=[rect([0.5, 0.5], [0.5, 0.5], [0, 180], [900, 60]), text("", 30)]),
         obj("Top Cash", components=[rect([1, 1], [1, 1], [-30, -30], [260, 70], [1, 1]), image([0.08, 0.08, 0.1, 0.75])],
-            children=[obj("Cash Text", components=[rect([0, 0], [1, 1], [0, 0], [-20, 0]), text("0", 34, "MiddleRight")])]),
-        obj("Ad Timer", active=False, components=[rect([0.5, 1], [0.5, 1], [0, -40], [620, 60], [0.5, 1]),
+            children=[icon("icon_coin", [14, 0], 46),
+                      obj("Cash Text", components=[rect([0, 0], [1, 1], [0, 0], [-20, 0]), text("0", 34, "MiddleRight")])]),
+        # Under the top row (the pause and settings buttons end 100 below the top), clear of the
+        # steps panel on its left.
+        obj("Ad Timer", active=False, components=[rect([0.5, 1], [0.5, 1], [0, -120], [600, 60], [0.5, 1]),
                                                   image([0.08, 0.08, 0.1, 0.75])],
             children=[obj("Ad Timer Text", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("", 28)])]),
         obj("Crosshair", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [10, 10]),
@@ -610,7 +614,7 @@ def hud():
         obj("Inventory Button", components=[rect([1, 0], [1, 0], [-430, 120], [160, 120]), image([0.25, 0.45, 0.7, 1]),
                                             button("HUD", "PlayerInventoryPanelBtnClick", "UIController")],
             children=[icon("icon_bag", [0, -8], 66, anchor=(0.5, 1)),
-                      obj("Label", components=[rect([0, 0], [1, 0], [0, 24], [0, 40]), text("Tools", 26)])]),
+                      obj("Label", components=[rect([0, 0], [1, 0], [0, 24], [0, 40]), text("Bag", 26)])]),
         # The store opens from here once the store is part of the HUD.
         obj("Store Button", components=[rect([1, 1], [1, 1], [-310, -30], [160, 70], [1, 1]), image([0.2, 0.6, 0.35, 1]),
                                         {"type": "Button"}],
@@ -673,10 +677,22 @@ def option_caption(name, caption, x, y, width=420):
     return obj(name, components=[rect([0, 1], [0, 1], [x, y], [width, 70], [0, 1]), text(caption, 30, "MiddleLeft")])
 
 
+# An on/off switch's colours; the game recolours a switch when it shows its value.
+SWITCH_ON = [0.2, 0.55, 0.3, 1]
+SWITCH_OFF = [0.4, 0.4, 0.44, 1]
+SWITCH_COLOURS = {"switchOnColor": SWITCH_ON, "switchOffColor": SWITCH_OFF}
+# A button that shows a value other than on or off (the frame rate).
+VALUE_BUTTON = [0.3, 0.4, 0.6, 1]
+
+
+def switch_colour(value):
+    return {"ON": SWITCH_ON, "OFF": SWITCH_OFF}.get(value, VALUE_BUTTON)
+
+
 def option_button(name, method, x, y, value="OFF", component="GameOptions", sprite=None):
     """A setting switched by a tap; its label shows the value (beside its picture, if it has one)."""
     children = [icon(sprite, [10, 0], 50), side_label(value, 30, 56)] if sprite else [label(value, 30)]
-    return obj(name, components=[rect([0, 1], [0, 1], [x, y], [180, 70], [0, 1]), image([0.2, 0.55, 0.3, 1]),
+    return obj(name, components=[rect([0, 1], [0, 1], [x, y], [180, 70], [0, 1]), image(switch_colour(value)),
                                  button("HUD", method, component)], children=children)
 
 
@@ -742,7 +758,7 @@ def game_options():
             "leftHandedBtnTxt": f"{p}/Left Handed Button/Label",
             "buttonScaleSlider": f"{p}/Button Size Slider", "buttonScaleTxt": f"{p}/Button Size Text",
             "frameRateBtnTxt": f"{p}/Frame Rate Button/Label",
-            "buttonClickedSound": "ui_click",
+            "buttonClickedSound": "ui_click", **SWITCH_COLOURS,
             # The thumb's controls: mirrored by the left-handed layout, grown by the button size.
             "touchButtons": ["HUD/Action Button", "HUD/Inventory Button"],
             "joystick": "HUD/Joystick"}
@@ -906,7 +922,7 @@ def store_panels():
                         anchor=(1, 1), pivot=(1, 1)),
                 ])
     confirm = obj("Buy Confirm Panel", active=False,
-                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [700, 460]), image([0.1, 0.1, 0.13, 0.98])],
+                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [700, 460]), image([0.1, 0.1, 0.13, 1])],
                   children=[
                       obj("Item Name", components=[rect([0.5, 1], [0.5, 1], [0, -30], [640, 60], [0.5, 1]), text("", 36)]),
                       obj("Item Image", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [140, 120]),
@@ -917,7 +933,7 @@ def store_panels():
                       btn("Cancel", "DisableStoreBuyConfirmPanel", [150, 30], [240, 80], [0.7, 0.2, 0.2, 1], "Cancel"),
                   ])
     response = obj("Buy Response Panel", active=False,
-                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [760, 300]), image([0.1, 0.1, 0.13, 0.98])],
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [760, 300]), image([0.1, 0.1, 0.13, 1])],
                    children=[
                        obj("Message", components=[rect([0.5, 1], [0.5, 1], [0, -40], [700, 120], [0.5, 1]), text("", 34)]),
                        btn("OK", "DisableResponsePanel", [0, 30], [240, 80], [0.2, 0.45, 0.7, 1], "OK"),
@@ -1002,26 +1018,27 @@ SHORTCUT_PANELS = [
 ]
 
 
-def menu_button(name, pos, size, colour, target_method, caption, size_text=36, active=True):
+def menu_button(name, pos, size, colour, target_method, caption, size_text=36, active=True, ink="#ffffff"):
+    caption_obj = obj("Label", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text(caption, size_text, color=ink)])
     return obj(name, active=active, components=[rect([0.5, 0.5], [0.5, 0.5], pos, size), image(colour),
                                                 button("Menu", target_method, "MainMenu")],
-               children=[label(caption, size_text)])
+               children=[caption_obj])
 
 
 def menu_panel(name, children):
     return obj(name, active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 560]),
-                                               image([0.08, 0.08, 0.1, 0.95])], children=children)
+                                               image([0.08, 0.08, 0.1, 1])], children=children)
 
 
 def main_menu_fields():
     return {"settingPanel": "Menu/Settings Panel", "quitPanel": "Menu/Quit Panel",
             "soundButton": "Menu/Settings Panel/Sound/Icon", "soundBtnTxt": "Menu/Settings Panel/Sound/Label",
-            "moreGamesAddress": "", "messageText": "Menu/Message"}
+            "moreGamesAddress": "", "messageText": "Menu/Message", **SWITCH_COLOURS}
 
 
 def main_menu_widgets():
     sound = obj("Sound", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 20], [360, 110]),
-                                     image([0.2, 0.55, 0.3, 1]), button("Menu", "OnChangeMusic", "MainMenu")],
+                                     image(SWITCH_ON), button("Menu", "OnChangeMusic", "MainMenu")],
                 children=[icon("sound_on", [24, 0], 80), side_label("ON", 40, 104)])
     settings = menu_panel("Settings Panel", [
         obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -40], [800, 80], [0.5, 1]), text("Settings", 48)]),
@@ -1035,7 +1052,8 @@ def main_menu_widgets():
         menu_button("No", [180, -120], [300, 100], [0.2, 0.55, 0.3, 1], "CloseQuitPanel", "No"),
     ])
     return [
-        menu_button("Free Cash", [0, -220], [420, 110], [0.95, 0.75, 0.2, 1], "OnRewardedCashAd", "+50 CASH (VIDEO)", 34),
+        menu_button("Free Cash", [0, -220], [420, 110], [0.95, 0.75, 0.2, 1], "OnRewardedCashAd", "+50 CASH (VIDEO)", 34,
+                    ink="#2a2110"),
         menu_button("Settings", [-560, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OnpressSettings", "SETTINGS"),
         menu_button("More Games", [0, -420], [300, 100], [0.3, 0.4, 0.6, 1], "OpenMoreGames", "MORE GAMES"),
         menu_button("Quit", [560, -420], [300, 100], [0.6, 0.25, 0.25, 1], "EnableQuitPanel", "QUIT"),
