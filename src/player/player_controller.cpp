@@ -127,6 +127,11 @@ void PlayerController::SpawnSelectedItem() {
 
 void PlayerController::DoPlayerHandStateChange(PlayerState state) {
   if (state == playerState) return;
+  // A tool put away while the use control is held lets go of it first, as the player's release
+  // would: nothing keeps working or sounding, and the control is not left down (the release that
+  // follows reaches a binding that the new tool may have switched off).
+  platform::FirstPersonController* held = platform::FirstPersonController::instance();
+  if (held && held->isButtonDown) PointerUp();
   // A spray left running by a tool switch would never stop: the release only stops it while the
   // water shower is in hand.
   if (playerState == PlayerState::waterShower) StopSpray();

@@ -117,6 +117,24 @@ TEST_F(UseControlTest, WashingTheLastStainWhileSprayingLetsGoOfTheUseControl) {
   EXPECT_FALSE(Applying());
 }
 
+// Another tool taken while the use control is held: the one put away stops, and the control is
+// let go rather than left down with nothing to release it.
+TEST_F(UseControlTest, SwitchingToolsWhileHoldingLetsGoOfTheUseControl) {
+  ASSERT_TRUE(player.StartFromMainMenu());
+  ASSERT_TRUE(player.SelectTool("waterShower"));
+  input().Press("Use");
+  harness.Step();
+  ASSERT_TRUE(PlayerController::instance->isSpraying());
+  ASSERT_TRUE(player.SelectTool("Dustbin"));
+  EXPECT_FALSE(player.body().isButtonDown);
+  EXPECT_FALSE(Applying());
+  EXPECT_FALSE(PlayerController::instance->isSpraying());
+  EXPECT_FALSE(toolSound().isPlaying());
+  input().Release("Use");
+  harness.Step();
+  EXPECT_FALSE(player.body().isButtonDown);
+}
+
 // Looking straight at a stain from where a player sprays, the water lands on it: sweeping the
 // crosshair over the stain washes it without aiming off it.
 class SprayAimTest : public UseControlTest, public ::testing::WithParamInterface<float> {};
