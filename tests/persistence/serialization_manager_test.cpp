@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "persistence/serialization_manager.h"
 #include "persistence_test_util.h"
@@ -103,7 +105,13 @@ TEST(SerializationManagerTest, AnInterruptedSaveLeavesThePreviousFileWholeAndIsT
   });
   platform::log::ScopedCapture log;
   EXPECT_TRUE(SerializationManager::Save("pl", "pldata", Profile(5)));
+  // Handed to the writer, whose write keeps failing: the flush says so rather than success.
   EXPECT_FALSE(SerializationManager::FlushSaves(std::chrono::milliseconds(100)));
+  // It is tried again every 20 ms; wait for the second try, however slow the machine (a sanitizer
+  // build under load can take longer than the flush's wait for one attempt).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (interrupted.load() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(interrupted.load(), 2) << "the failed write was not tried again";
   // Read straight from the disk: ReadFileBytes would wait for the pending write.
   std::ifstream in(data / "pl" / "pldata.meta", std::ios::binary);
