@@ -1,7 +1,5 @@
 #include "player/player_controller.h"
 
-#include "core/kitchen_inventory.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
