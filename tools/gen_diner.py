@@ -518,6 +518,14 @@ def image(color, sprite=None):
     return i
 
 
+# The screen behind a dialog is dimmed, and a tap outside the dialog reaches nothing behind it.
+DIALOG_BACKDROP = [0, 0, 0, 0.55]
+
+
+def dialog_image(color):
+    return dict(image(color), backdrop=DIALOG_BACKDROP)
+
+
 def button(target, method, component):
     return {"type": "Button", "onClick": [{"target": target, "component": component, "method": method}]}
 
@@ -882,7 +890,11 @@ def store_templates():
                       obj("Price", components=[rect([0, 0], [1, 0], [0, 10], [-20, 44], [0.5, 0]),
                                                text("", 28, color="#ffd75a")]),
                       obj("Picture", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [100, 90]),
-                                                 dict(image([1, 1, 1, 1]), raycastTarget=False)])]),
+                                                 dict(image([1, 1, 1, 1]), raycastTarget=False)]),
+                      # Shown by the store while the player has one of the item to sell back.
+                      obj("Sell", active=False, components=[
+                          rect([1, 0], [1, 0], [-8, 12], [70, 40], [1, 0]), image([0.72, 0.25, 0.2, 1]),
+                          {"type": "Button"}], children=[label("SELL", 20)])]),
     }
     for (name, _id, model, size) in INGREDIENTS:
         grocery = {"type": "InteractableObjects", "gameObjectName": name[len("Grocery"):], "camChildScale": 1.0,
@@ -922,24 +934,28 @@ def store_panels():
                     btn("Close", "HideRestaurantStorePanel", [-20, -20], [90, 70], [0.7, 0.2, 0.2, 1], "X",
                         anchor=(1, 1), pivot=(1, 1)),
                 ])
-    confirm = obj("Buy Confirm Panel", active=False,
-                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [700, 460]), image([0.1, 0.1, 0.13, 1])],
-                  children=[
-                      obj("Item Name", components=[rect([0.5, 1], [0.5, 1], [0, -30], [640, 60], [0.5, 1]), text("", 36)]),
-                      obj("Item Image", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [140, 120]),
-                                                    dict(image([1, 1, 1, 1]), raycastTarget=False)]),
-                      obj("Price", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [300, 60]),
-                                               text("", 36, color="#ffd75a")]),
-                      btn("Confirm", None, [-150, 30], [240, 80], [0.2, 0.6, 0.35, 1], "Buy"),
-                      btn("Cancel", "DisableStoreBuyConfirmPanel", [150, 30], [240, 80], [0.7, 0.2, 0.2, 1], "Cancel"),
-                  ])
+    def confirm_panel(name, action, colour, cancel):
+        return obj(name, active=False,
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [700, 460]), dialog_image([0.1, 0.1, 0.13, 1])],
+                   children=[
+                       obj("Item Name", components=[rect([0.5, 1], [0.5, 1], [0, -30], [640, 60], [0.5, 1]), text("", 36)]),
+                       obj("Item Image", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [140, 120]),
+                                                     dict(image([1, 1, 1, 1]), raycastTarget=False)]),
+                       obj("Price", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [300, 60]),
+                                                text("", 36, color="#ffd75a")]),
+                       btn("Confirm", None, [-150, 30], [240, 80], colour, action),
+                       btn("Cancel", cancel, [150, 30], [240, 80], [0.7, 0.2, 0.2, 1], "Cancel"),
+                   ])
+
+    confirm = confirm_panel("Buy Confirm Panel", "Buy", [0.2, 0.6, 0.35, 1], "DisableStoreBuyConfirmPanel")
+    sell = confirm_panel("Sell Confirm Panel", "Sell", [0.2, 0.45, 0.7, 1], "DisableStoreSellConfirmPanel")
     response = obj("Buy Response Panel", active=False,
-                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [760, 300]), image([0.1, 0.1, 0.13, 1])],
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [760, 300]), dialog_image([0.1, 0.1, 0.13, 1])],
                    children=[
                        obj("Message", components=[rect([0.5, 1], [0.5, 1], [0, -40], [700, 120], [0.5, 1]), text("", 34)]),
                        btn("OK", "DisableResponsePanel", [0, 30], [240, 80], [0.2, 0.45, 0.7, 1], "OK"),
                    ])
-    return [store, confirm, response]
+    return [store, confirm, sell, response]
 
 
 STORE_HUD_FIELDS = {
@@ -959,6 +975,11 @@ STORE_HUD_FIELDS = {
     "confirmPanelBtn": "HUD/Buy Confirm Panel/Confirm",
     "storeBuyResponsePanel": "HUD/Buy Response Panel",
     "buyResponseText": "HUD/Buy Response Panel/Message",
+    "storeSellConfirmPanel": "HUD/Sell Confirm Panel",
+    "sellPanelPriceTxt": "HUD/Sell Confirm Panel/Price",
+    "sellPanelItemName": "HUD/Sell Confirm Panel/Item Name",
+    "sellPanelItemImg": "HUD/Sell Confirm Panel/Item Image",
+    "sellPanelBtn": "HUD/Sell Confirm Panel/Confirm",
 }
 
 
@@ -1028,7 +1049,7 @@ def menu_button(name, pos, size, colour, target_method, caption, size_text=36, a
 
 def menu_panel(name, children):
     return obj(name, active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 560]),
-                                               image([0.08, 0.08, 0.1, 1])], children=children)
+                                               dialog_image([0.08, 0.08, 0.1, 1])], children=children)
 
 
 def main_menu_fields():
@@ -1084,7 +1105,7 @@ def shortcut_panels():
         name = f"{kind} Shortcut Panel"
         fields[field] = f"Shortcut Panels/{name}"
         panels.append(obj(name, active=False, components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 460]),
-                                                          image([0.08, 0.08, 0.1, 0.95])], children=[
+                                                          dialog_image([0.08, 0.08, 0.1, 0.95])], children=[
             obj("Content", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=[
                 obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -30], [800, 70], [0.5, 1]), text("Shortcut", 44)]),
                 obj("Offer", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 40], [820, 120]), text(offer, 32)]),

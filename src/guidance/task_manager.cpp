@@ -61,6 +61,26 @@ void TaskManager::OnUpdateTask(int _taskIndex) {
   if (isTasksAdded_) GetNextTask();
 }
 
+void TaskManager::OnUndoTask(int _taskIndex) {
+  if (!InRange(_taskIndex)) return;
+  Task& task = restaurantTasks[static_cast<std::size_t>(_taskIndex)];
+  if (task.taskObjectCount > 0) task.taskObjectCount -= 1;
+  task.isCompleted = task.taskObjectCount >= task.totalTaskObjects;
+  if (_taskIndex == currentTaskIndex) {
+    RefreshCurrentText();
+    return;
+  }
+  // Still complete, or not reached yet: its text is shown when the list gets to it.
+  if (task.isCompleted || (currentTaskIndex >= 0 && currentTaskIndex < _taskIndex)) return;
+  if (InstructionTaskManager::instance) {
+    InstructionTaskManager::instance->OnCompletionTasks(currentTaskDisplayId);
+    currentTaskDisplayId = InstructionTaskManager::instance->AddTask(task.GetTaskInstruction(), 1);
+  } else {
+    currentTaskDisplayId = -1;
+  }
+  currentTaskIndex = _taskIndex;
+}
+
 void TaskManager::UpdateTotalTaskCount(int _taskIndex, int _updateVal) {
   if (!InRange(_taskIndex)) return;
   Task& task = restaurantTasks[static_cast<std::size_t>(_taskIndex)];

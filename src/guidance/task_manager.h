@@ -23,6 +23,10 @@ class TaskManager {
   void GetNextTask();
   void OnUpdateTask(int _taskIndex);
   void UpdateTotalTaskCount(int _taskIndex, int _updateVal);
+  // Takes one unit of a task back (an item sold back out of its slot). A task that is no longer
+  // complete and comes before the current one becomes the current one again and is shown in its
+  // place; the tasks after it follow again in their turn.
+  void OnUndoTask(int _taskIndex);
   // Every task but the last one is completed.
   bool AreAllTasksCompleted() const;
   void RemoveTask();

@@ -131,6 +131,30 @@ std::int32_t PlayerData::PurchasedCount(std::int32_t mainCatID, std::int32_t sub
   return static_cast<std::int32_t>(std::count(items->itemIds.begin(), items->itemIds.end(), itemID));
 }
 
+bool PlayerData::OnSellItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {
+  EnsureLoaded();
+  auto& categories = purchasedCategories->purchasedCategories;
+  PurchasedSubCategory* category = categories.Find(mainCatID);
+  PurchasedItems* items = category ? category->purcahsedSubCategories.Find(subCatID) : nullptr;
+  if (!items) return false;
+  auto& ids = items->itemIds;
+  std::size_t latest = ids.size();
+  for (std::size_t i = ids.size(); i-- > 0;)
+    if (ids[i] == itemID) {
+      latest = i;
+      break;
+    }
+  if (latest == ids.size()) return false;
+  ids.RemoveAt(latest);
+  // No level of the record is ever left empty but the top one.
+  if (ids.empty()) {
+    category->purcahsedSubCategories.Remove(subCatID);
+    if (category->purcahsedSubCategories.empty()) categories.Remove(mainCatID);
+  }
+  SavePurchases();
+  return true;
+}
+
 void PlayerData::OnPurchaseItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID) {
   EnsureLoaded();
   auto& categories = purchasedCategories->purchasedCategories;

@@ -51,6 +51,9 @@ class PlayerData : public platform::Component {
   // How many times the item was bought (furniture and equipment can be bought more than once).
   std::int32_t PurchasedCount(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
   void OnPurchaseItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
+  // Takes one purchase of the item back out of the record (the latest) and saves the record; a
+  // level left empty goes with it. False, and nothing saved, when the item was never bought.
+  bool OnSellItem(std::int32_t mainCatID, std::int32_t subCatID, std::int32_t itemID);
   // Catalogue records (ItemData) carry mainCatID, subCatID and itemID.
   template <class Item>
   bool IsItemPurchased(const Item& _item) {
@@ -59,6 +62,10 @@ class PlayerData : public platform::Component {
   template <class Item>
   void OnPurchaseItem(const Item& _item) {
     OnPurchaseItem(static_cast<std::int32_t>(_item.mainCatID), _item.subCatID, _item.itemID);
+  }
+  template <class Item>
+  bool OnSellItem(const Item& _item) {
+    return OnSellItem(static_cast<std::int32_t>(_item.mainCatID), _item.subCatID, _item.itemID);
   }
 
  private:

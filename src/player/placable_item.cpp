@@ -43,4 +43,12 @@ void Indicator::ChangePlacedItemCollider(bool enable) {
   if (placedItem) SetColliderEnabled(placedItem.get(), enable);
 }
 
+void Indicator::ClearSlot() {
+  placedItem.reset();
+  isOccupied = false;
+  if (auto* renderer = object()->GetComponent<platform::MeshRenderer>()) renderer->SetEnabled(true);
+  SetColliderEnabled(object(), true);
+  object()->SetActive(false);
+}
+
 }  // namespace game

@@ -33,6 +33,9 @@ class Indicator : public PlacableItem {
   virtual void ProcessItem() {}
 
   bool IsAlreadyOccupied() const { return isOccupied; }
+  // The slot after its item was sold back: free, targetable and drawn again, and hidden until an
+  // item that fits it is in the hands.
+  void ClearSlot();
 };
 
 }  // namespace game

@@ -85,6 +85,18 @@ class RestaurantManager : public Diner {
   // never counts an item twice; it is worked out from the saves, not stored.
   std::int32_t OwnedUnplacedCount(const ItemData& item) const;
 
+  // --- Selling furniture and equipment back (restaurant_manager_slots.cpp) ---
+  // The sign board has opened the diner for the day.
+  bool IsOpenForTheDay() const;
+  // How many of the piece the player has to sell: the one in the hands, those waiting in the
+  // store, and those standing in slots. 0 for anything but furniture and equipment.
+  std::int32_t SellableCount(const ItemData& item) const;
+  // Gives one of the piece up, the one in the hands first, then one waiting in the store, then
+  // the one in the last slot that holds it: the slot is emptied (its task counts one less, a
+  // table is no longer offered to customers, the kitchen is no longer complete) and the record
+  // saved at once. The purchase record and the cash are the store's. False when there is none.
+  bool SellBack(const ItemData& item);
+
   // --- Grocery stock (restaurant_manager_slots.cpp) ---
   void OnAddGrocery(std::int32_t itemId, std::int32_t amount);
   std::int32_t GetGroceryItemValue(std::int32_t itemId) const;
@@ -156,6 +168,9 @@ class RestaurantManager : public Diner {
   void UpdateTotalTask(std::int32_t index, int value);
   std::int32_t SavedTrashCleanCount() const;
   std::int32_t SavedStainsCleanCount() const;
+  // The slot of the piece's kind that holds it, the last one; -1 when none does.
+  int LastSlotHolding(const ItemData& item) const;
+  void EmptySlot(const ItemData& item, int slot);
 };
 
 // The restaurant the gameplay scene plays in (GameController::activeRestaurant), or null.

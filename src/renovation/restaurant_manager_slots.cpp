@@ -4,13 +4,16 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "core/dining_tables.h"
 #include "core/game_controller.h"
 #include "core/hud.h"
 #include "persistence/player_data.h"
 #include "persistence/saturating.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"
+#include "player/placable_item.h"
 #include "player/player_controller.h"
+#include "player/player_intraction.h"
 #include "renovation/purchased_item_data.h"
 #include "renovation/restaurant_manager.h"
 
@@ -37,6 +40,39 @@ void ShowFittingSlots(std::vector<ResturantPlacableItems>& slots, const std::opt
 void HideSlots(std::vector<ResturantPlacableItems>& slots) {
   for (ResturantPlacableItems& slot : slots)
     if (slot.indicatorPos) slot.indicatorPos->SetActive(false);
+}
+
+bool SameItem(const ItemData& a, const ItemData& b) {
+  return a.mainCatID == b.mainCatID && a.subCatID == b.subCatID && a.itemID == b.itemID;
+}
+
+bool IsPlacedKind(const ItemData& item) {
+  return item.mainCatID == CategoryName::Furniture || item.mainCatID == CategoryName::KitchenEquipment;
+}
+
+// The bought piece being carried to its slot, when it is this item.
+platform::SceneObject* HeldPiece(const ItemData& item) {
+  platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr;
+  const auto* own = held ? held->GetComponent<PurchasedItemData>() : nullptr;
+  return own && SameItem(own->item, item) ? held : nullptr;
+}
+
+// The hands let go of the carried piece, which is gone: the tool panel is back, as after laying it.
+void DropHeldPiece(platform::SceneObject* held) {
+  if (PlayerIntraction* ray = PlayerIntraction::instance.get()) {
+    ray->CurrentInteractableObject();
+    ray->currentPickedItem.reset();
+  }
+  if (GameController* controller = GameController::instance.get()) {
+    controller->UpdateCurrentPickedItem(nullptr);
+    controller->CanPickItem(true);
+  }
+  if (PlayerController::instance) PlayerController::instance->currentItemData.reset();
+  if (Hud* ui = Hud::instance.get()) {
+    ui->ShowPlayerInventoryBtn(true);
+    ui->MakeInteractablePlayerInventoryBtn(true);
+  }
+  platform::Destroy(held);
 }
 
 }  // namespace
@@ -149,6 +185,92 @@ void RestaurantManager::RemovePlacedItem(int slot) {
     list->itemIds.Set(static_cast<std::size_t>(slot), -1);
     restaurantData.MarkChanged();
   }
+}
+
+bool RestaurantManager::IsOpenForTheDay() const {
+  if (!taskManager || dayStartIndex < 0 || dayStartIndex >= static_cast<int>(taskManager->restaurantTasks.size()))
+    return false;
+  return taskManager->restaurantTasks[static_cast<std::size_t>(dayStartIndex)].isCompleted;
+}
+
+int RestaurantManager::LastSlotHolding(const ItemData& item) const {
+  const Restaurant& r = restaurantData;
+  const bool furniture = item.mainCatID == CategoryName::Furniture;
+  const std::vector<ResturantPlacableItems>& slots = furniture ? r.placableItems : r.placableKitchenEquipments;
+  const std::optional<RestaurantPlacedItems>& placed = furniture ? r.placedItemIndexes : r.placedKitchenEquipments;
+  for (std::size_t i = slots.size(); i-- > 0;)
+    if (slots[i].categoryName == static_cast<std::int32_t>(item.mainCatID) && slots[i].subCatId == item.subCatID &&
+        EntryAt(placed, i) == item.itemID)
+      return static_cast<int>(i);
+  return -1;
+}
+
+std::int32_t RestaurantManager::SellableCount(const ItemData& item) const {
+  if (!IsPlacedKind(item)) return 0;
+  const Restaurant& r = restaurantData;
+  const bool furniture = item.mainCatID == CategoryName::Furniture;
+  const std::vector<ResturantPlacableItems>& slots = furniture ? r.placableItems : r.placableKitchenEquipments;
+  const std::optional<RestaurantPlacedItems>& placed = furniture ? r.placedItemIndexes : r.placedKitchenEquipments;
+  std::int32_t count = OwnedUnplacedCount(item) + (HeldPiece(item) ? 1 : 0);
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].categoryName == static_cast<std::int32_t>(item.mainCatID) && slots[i].subCatId == item.subCatID &&
+        EntryAt(placed, i) == item.itemID)
+      ++count;
+  return count;
+}
+
+void RestaurantManager::EmptySlot(const ItemData& item, int slotIndex) {
+  Restaurant& r = restaurantData;
+  const bool furniture = item.mainCatID == CategoryName::Furniture;
+  ResturantPlacableItems& slot = (furniture ? r.placableItems : r.placableKitchenEquipments)[static_cast<std::size_t>(slotIndex)];
+  if (platform::SceneObject* piece = slot.placeObjectRef.get()) {
+    if (furniture && DiningTables::instance) {
+      auto& tables = DiningTables::instance->availableTables;
+      std::erase_if(tables, [piece](const auto& table) { return table.get() == piece; });
+    }
+    platform::Destroy(piece);
+  }
+  slot.placeObjectRef.reset();
+  slot.itemId = -1;
+  if (slot.indicatorPos) {
+    if (auto* indicator = slot.indicatorPos->GetComponent<Indicator>()) indicator->ClearSlot();
+    if (auto* placable = slot.indicatorPos->GetComponent<PlacableItem>()) placable->SetObjectId(slotIndex);
+    slot.indicatorPos->SetActive(false);
+  }
+  (furniture ? r.placedItemIndexes : r.placedKitchenEquipments)->itemIds.Set(static_cast<std::size_t>(slotIndex), -1);
+  if (furniture) {
+    itemsPlcedCounter = std::max(itemsPlcedCounter - 1, 0);
+    if (taskManager) taskManager->OnUndoTask(itemPlaceTaskId);
+  } else {
+    kitchenEquipmentCounter = std::max(kitchenEquipmentCounter - 1, 0);
+    if (taskManager) taskManager->OnUndoTask(kitchenEquipmentTaskId);
+    AllKitchenEquipmentPlaced();
+  }
+  // Saved now, before the purchase record loses the piece: a game that ends in between finds
+  // it paid for and waiting in the store, never standing in a slot and sold.
+  r.MarkChanged();
+  r.SaveRestaurantData();
+}
+
+bool RestaurantManager::SellBack(const ItemData& item) {
+  if (!IsPlacedKind(item)) return false;
+  if (platform::SceneObject* held = HeldPiece(item)) {
+    DropHeldPiece(held);
+    if (item.mainCatID == CategoryName::Furniture) {
+      DisablePlacedItemIndicators();
+    } else {
+      DisableKitchenEquipmentIndicators();
+    }
+    return true;
+  }
+  if (OwnedUnplacedCount(item) > 0) return true;
+  const int slot = LastSlotHolding(item);
+  if (slot < 0) return false;
+  EmptySlot(item, slot);
+  // A piece of the same kind in the hands may go where this one stood.
+  if (platform::SceneObject* held = GameController::instance ? GameController::instance->GetCurrentPickedItem() : nullptr)
+    if (const auto* own = held->GetComponent<PurchasedItemData>(); own && IsPlacedKind(own->item)) OnSelectItem(own->item);
+  return true;
 }
 
 void RestaurantManager::OnAddGrocery(std::int32_t itemId, std::int32_t amount) {

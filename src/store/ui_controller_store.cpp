@@ -23,6 +23,10 @@ constexpr const char* kNoSpace = "Do Not Have Space Available For this Item!";
 constexpr const char* kLowCash = "Do Not Have Enough Cash!";
 constexpr const char* kGroceryAdded = "Grocey Item Added!";
 constexpr const char* kCannotDeliver = "This Item Cannot Be Delivered Right Now!";
+constexpr const char* kCannotSellOpen = "Items Cannot Be Sold While The Diner Is Open!";
+constexpr const char* kNothingToSell = "You Have None Of This Item To Sell!";
+
+std::string SoldText(std::int32_t price) { return "Item Sold For " + std::to_string(price) + "!"; }
 
 // The price line of an entry whose item waits, paid for, in the store (OwnedUnplacedCount).
 std::string OwnedText(std::int32_t count) { return "OWNED x" + std::to_string(count); }
@@ -187,6 +191,12 @@ void UIControllerStore::AddItemEntries(platform::SceneObject* list, std::vector<
       widget->onClick.AddListener([self, chosen] {
         if (self) self->ItemSelectedFromStoreScroll(chosen);
       });
+    if (auto* sell = ChildComponent<platform::Button>(entry, 3)) {
+      sell->onClick.AddListener([self, chosen] {
+        if (self) self->ItemSellSelectedFromStoreScroll(chosen);
+      });
+      sell->object()->SetActive(false);
+    }
   }
 }
 
@@ -247,6 +257,8 @@ void UIControllerStore::RefreshOwnedStock() {
         if (!item.uiItemObject) continue;
         const std::int32_t owned = restaurant ? restaurant->OwnedUnplacedCount(item) : 0;
         SetChildText(item.uiItemObject.get(), 1, owned > 0 ? OwnedText(owned) : std::to_string(item.itemPrice));
+        if (auto* sell = ChildComponent<platform::Button>(item.uiItemObject.get(), 3))
+          sell->object()->SetActive(restaurant && restaurant->SellableCount(item) > 0);
       }
     }
   }
@@ -433,6 +445,66 @@ void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
   if (PlayerController::instance) PlayerController::instance->SetCurrentItem(*selectedItemData);
   DisableRestaurantStorePanel();
   DisableStoreBuyConfirmPanel();
+}
+
+void UIControllerStore::ItemSellSelectedFromStoreScroll(const ItemData& item) {
+  PlayStoreButtonSound();
+  RestaurantManager* restaurant = ActiveRestaurant();
+  if (restaurant && restaurant->IsOpenForTheDay()) {
+    EnableResponsePanel(kCannotSellOpen);
+    return;
+  }
+  if (!restaurant || restaurant->SellableCount(item) <= 0) {
+    RefreshOwnedStock();
+    EnableResponsePanel(kNothingToSell);
+    return;
+  }
+  if (sellPanelPriceTxt) sellPanelPriceTxt->text = "+" + std::to_string(item.itemPrice);
+  if (sellPanelItemName) sellPanelItemName->text = item.itemName;
+  if (sellPanelItemImg) {
+    sellPanelItemImg->sprite = item.itemSprite;
+    sellPanelItemImg->missingText = item.itemName;
+  }
+  GameManager::CallAnalyticsEvent(CategoryText(item.mainCatID) + "_selSell_" + std::to_string(item.subCatID) + "_" +
+                                  std::to_string(item.itemID));
+  if (sellPanelBtn) {
+    sellPanelBtn->onClick.RemoveAllListeners();
+    const platform::ObjectRef<UIControllerStore> self(this);
+    const ItemData chosen = item;
+    sellPanelBtn->onClick.AddListener([self, chosen] {
+      if (self) self->OnConfirmSell(chosen);
+    });
+  }
+  Show(storeSellConfirmPanel, true);
+}
+
+void UIControllerStore::OnConfirmSell(const ItemData& item) {
+  PlayStoreButtonSound();
+  Show(storeSellConfirmPanel, false);
+  RestaurantManager* restaurant = ActiveRestaurant();
+  PlayerData* player = PlayerData::instance.get();
+  // The diner may have opened, or the piece been laid or sold, since the panel opened.
+  if (restaurant && restaurant->IsOpenForTheDay()) {
+    EnableResponsePanel(kCannotSellOpen);
+    return;
+  }
+  if (!restaurant || !player || !restaurant->SellBack(item)) {
+    RefreshOwnedStock();
+    EnableResponsePanel(kNothingToSell);
+    return;
+  }
+  player->OnSellItem(item);
+  player->SetPlayerCash(item.itemPrice);
+  OnUpdateCash();
+  RefreshOwnedStock();
+  GameManager::CallAnalyticsEvent(CategoryText(item.mainCatID) + "_Sell_" + std::to_string(item.subCatID) + "_" +
+                                  std::to_string(item.itemID));
+  EnableResponsePanel(SoldText(item.itemPrice));
+}
+
+void UIControllerStore::DisableStoreSellConfirmPanel() {
+  PlayStoreButtonSound();
+  Show(storeSellConfirmPanel, false);
 }
 
 void UIControllerStore::RestaurantStorePanelBtnClick() {

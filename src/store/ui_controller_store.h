@@ -43,7 +43,8 @@ struct CategoryPanel {
 // icon at child 1; a category panel holds the sub-category buttons at child 0 and the
 // sub-category panels at child 1; a sub-category button has its text at child 0; a sub-category
 // panel holds its item list at child 0 of child 0; an item entry has its name at child 0, its
-// price at child 1 and its picture at child 2.
+// price at child 1 and its picture at child 2; a button at child 3, when there is one, sells the
+// item back and is shown while the player has one to sell.
 class UIControllerStore : public Hud {
  public:
   // Vertical gap between two category buttons, and above the first one.
@@ -71,6 +72,12 @@ class UIControllerStore : public Hud {
   platform::ObjectRef<platform::Button> confirmPanelBtn;
   platform::ObjectRef<platform::SceneObject> storeBuyResponsePanel;
   platform::ObjectRef<platform::Text> buyResponseText;
+  // The panel that asks before a piece of furniture or equipment is sold back.
+  platform::ObjectRef<platform::SceneObject> storeSellConfirmPanel;
+  platform::ObjectRef<platform::Text> sellPanelPriceTxt;
+  platform::ObjectRef<platform::Text> sellPanelItemName;
+  platform::ObjectRef<platform::Image> sellPanelItemImg;
+  platform::ObjectRef<platform::Button> sellPanelBtn;
 
   // The item being bought, kept until the next purchase.
   std::optional<ItemData> selectedItemData;
@@ -84,6 +91,14 @@ class UIControllerStore : public Hud {
   void StoreSubCategorySelected(std::int32_t id);
   void ItemSelectedFromStoreScroll(const ItemData& item);
   void OnConfirmPurchase(const ItemData& item);
+  // Selling back a table or a kitchen piece the player has (in the hands, waiting in the store or
+  // standing in a slot) for its price, so that no choice in the store is final: the entry's sell
+  // button asks on the sell panel, and the confirmation frees the piece's slot (RestaurantManager::
+  // SellBack), takes one purchase out of the record and pays the price. Refused while the diner
+  // is open for the day, when its tables and kitchen are in use.
+  void ItemSellSelectedFromStoreScroll(const ItemData& item);
+  void OnConfirmSell(const ItemData& item);
+  void DisableStoreSellConfirmPanel();
 
   void RestaurantStorePanelBtnClick();
   void ShowRestaurantStorePanel() override;
@@ -95,8 +110,9 @@ class UIControllerStore : public Hud {
   void DisableResponsePanel();
   void OnUpdateCash();
   // Shows "OWNED xN" instead of the price on the entries of furniture and equipment that were
-  // paid for and never placed (RestaurantManager::OwnedUnplacedCount); called when the store is
-  // built, opened, and after such an item is handed over.
+  // paid for and never placed (RestaurantManager::OwnedUnplacedCount), and their sell buttons
+  // where the player has one to sell; called when the store is built, opened, and after such an
+  // item is handed over or sold.
   void RefreshOwnedStock();
 
  private:
@@ -143,12 +159,18 @@ void DescribeStoreFields(Builder& b) {
       .Field("confirmPanelBtn", &UIControllerStore::confirmPanelBtn)
       .Field("storeBuyResponsePanel", &UIControllerStore::storeBuyResponsePanel)
       .Field("buyResponseText", &UIControllerStore::buyResponseText)
+      .Field("storeSellConfirmPanel", &UIControllerStore::storeSellConfirmPanel)
+      .Field("sellPanelPriceTxt", &UIControllerStore::sellPanelPriceTxt)
+      .Field("sellPanelItemName", &UIControllerStore::sellPanelItemName)
+      .Field("sellPanelItemImg", &UIControllerStore::sellPanelItemImg)
+      .Field("sellPanelBtn", &UIControllerStore::sellPanelBtn)
       .Method("RestaurantStorePanelBtnClick", &UIControllerStore::RestaurantStorePanelBtnClick)
       .Method("ShowRestaurantStorePanel", &UIControllerStore::ShowRestaurantStorePanel)
       .Method("DisableRestaurantStorePanel", &UIControllerStore::DisableRestaurantStorePanel)
       .Method("HideRestaurantStorePanel", &UIControllerStore::HideRestaurantStorePanel)
       .Method("DisableStoreBuyConfirmPanel", &UIControllerStore::DisableStoreBuyConfirmPanel)
       .Method("DisableResponsePanel", &UIControllerStore::DisableResponsePanel)
+      .Method("DisableStoreSellConfirmPanel", &UIControllerStore::DisableStoreSellConfirmPanel)
       .Method("OnUpdateCash", &UIControllerStore::OnUpdateCash);
 }
 

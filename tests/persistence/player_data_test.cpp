@@ -114,6 +114,35 @@ TEST_F(PlayerDataTest, PurchasesAreRecordedPerCategoryRepeatsIncluded) {
   EXPECT_TRUE(next.IsItemPurchased(stove));
 }
 
+// A sale takes the latest purchase of the item out again, and a level left empty goes with it,
+// so that the record reads as if that purchase had never been made.
+TEST_F(PlayerDataTest, ASaleTakesOnePurchaseBackAndLeavesNoEmptyLevel) {
+  PlayerData* player = Spawn();
+  player->LoadSavePlayerData();
+  const Item booth{0, 0, 2}, diner{0, 0, 0}, sink{1, 1, 0};
+  for (const Item& bought : {booth, diner, booth, sink}) player->OnPurchaseItem(bought);
+
+  EXPECT_FALSE(player->OnSellItem(Item{0, 0, 1})) << "never bought";
+  EXPECT_FALSE(player->OnSellItem(Item{3, 0, 0})) << "a category never bought";
+  EXPECT_FALSE(player->purchasedCategories->purchasedCategories.ContainsKey(3)) << "a failed sale created an entry";
+  EXPECT_TRUE(player->OnSellItem(booth));
+  EXPECT_TRUE(player->OnSellItem(sink));
+
+  auto saved = SerializationManager::LoadRecord<PurchasedCategory>("Categories", "PurchasedItems");
+  ASSERT_TRUE(saved);
+  const auto& ids = saved->purchasedCategories.Find(0)->purcahsedSubCategories.Find(0)->itemIds;
+  EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), (std::vector<std::int32_t>{2, 0}));
+  EXPECT_FALSE(saved->purchasedCategories.ContainsKey(1)) << "the equipment category is empty and must go";
+  EXPECT_EQ(player->PurchasedCount(booth.mainCatID, booth.subCatID, booth.itemID), 1);
+
+  // Bought again after its category went: recorded as a first purchase.
+  player->OnPurchaseItem(sink);
+  PlayerData next;
+  next.LoadSavePlayerData();
+  EXPECT_TRUE(next.IsItemPurchased(sink));
+  EXPECT_EQ(next.PurchasedCount(booth.mainCatID, booth.subCatID, booth.itemID), 1);
+}
+
 TEST_F(PlayerDataTest, PausingSavesTheProfileButNotThePurchases) {
   PlayerData* player = Spawn();
   player->LoadSavePlayerData();

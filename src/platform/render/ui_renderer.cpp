@@ -254,6 +254,8 @@ void UiRenderer::DrawGraphics(ImDrawList* dl, const SceneObject& o, glm::vec2 mi
 
 void UiRenderer::DrawImage(ImDrawList* dl, const Image& image, glm::vec2 min, glm::vec2 size, glm::vec4 color, float unit,
                            glm::vec2 screenSize, SpriteCache* sprites) {
+  if (image.hasBackdrop())
+    dl->AddRectFilled(ToImGui(glm::vec2(0.0f)), ToImGui(screenSize), ToU32(image.backdrop.vec() * glm::vec4(1, 1, 1, color.a)));
   glm::vec2 mn = min, sz = size;
   const SpriteCache::Sprite* sprite = sprites ? sprites->Find(image.sprite) : nullptr;
   if (sprite && image.keepAspect && sprite->size.y > 0) {

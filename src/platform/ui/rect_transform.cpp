@@ -121,6 +121,8 @@ Graphic* GraphicAt(const World& world, glm::vec2 screenPoint, glm::vec2 screenSi
   const auto graphics = GraphicsInDrawOrder(world);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     Graphic* g = *it;
+    // A dialog with a backdrop takes every tap that reaches it, also outside its own rectangle.
+    if (const auto* image = dynamic_cast<const Image*>(g); image && image->hasBackdrop()) return g;
     if (!g->raycastTarget) continue;
     if (auto r = ScreenRect(*g->object(), screenSize); r && r->Contains(screenPoint)) return g;
   }

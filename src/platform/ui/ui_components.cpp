@@ -53,7 +53,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("keepAspect", &Image::keepAspect)
-      .Field("missingText", &Image::missingText);
+      .Field("missingText", &Image::missingText)
+      .Field("backdrop", &Image::backdrop);
   registry.Register<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
   registry.Register<Toggle>("Toggle")
       .Field("interactable", &Toggle::interactable)

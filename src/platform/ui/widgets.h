@@ -57,6 +57,11 @@ class Image : public Graphic {
   // Drawn in place of a picture whose file is missing or unreadable (a store entry's item name);
   // when empty, the sprite's own name is shown ("item_booth_table" as "booth table").
   std::string missingText;
+  // A dialog's dimmed backdrop: when its alpha is above 0, the whole screen behind the image is
+  // drawn in this colour first, and taps and clicks outside the image stop there instead of
+  // reaching what is behind (a modal dialog). Transparent by default: no backdrop.
+  Color backdrop{0.0f, 0.0f, 0.0f, 0.0f};
+  bool hasBackdrop() const { return backdrop.a > 0.0f; }
 
   // How much of a filled image is shown, 0..1. Out-of-range values (also authored ones) read as
   // the nearest end; NaN reads as 0.

@@ -140,6 +140,28 @@ TEST_F(HitTest, TheTopmostRaycastTargetTakesTheTap) {
   EXPECT_EQ(ButtonAt(world, {-5, 100}, kScreen), nullptr);  // off screen
 }
 
+// A dialog with a backdrop is modal: outside its own rectangle a tap reaches nothing behind it,
+// inside it its own buttons take the tap, and once it is hidden the screen behind answers again.
+TEST_F(HitTest, ADialogWithABackdropTakesEveryTapWhileItShows) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Button* behind = AddButton("Behind", canvas);
+  RectTransform* dialog = Widget(world, "Dialog", canvas);
+  dialog->sizeDelta = {400, 300};  // centred
+  dialog->object()->AddComponent<Image>()->backdrop = Color{0, 0, 0, 0.5f};
+  RectTransform* ok = Widget(world, "OK", dialog->object());
+  ok->sizeDelta = {100, 50};
+  ok->object()->AddComponent<Image>();
+  Button* okButton = ok->object()->AddComponent<Button>();
+
+  EXPECT_EQ(ButtonAt(world, {100, 100}, kScreen), nullptr) << "a tap outside the dialog reached the screen behind";
+  EXPECT_NE(GraphicAt(world, {100, 100}, kScreen), nullptr) << "the tap must be taken, not passed on to the view";
+  EXPECT_EQ(ButtonAt(world, {960, 540}, kScreen), okButton);
+  EXPECT_EQ(ButtonAt(world, {960 - 150, 540}, kScreen), nullptr) << "the dialog's own face has no button there";
+
+  dialog->object()->SetActive(false);
+  EXPECT_EQ(ButtonAt(world, {100, 100}, kScreen), behind);
+}
+
 }  // namespace
 
 namespace {
