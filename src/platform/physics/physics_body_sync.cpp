@@ -18,8 +18,10 @@ void PhysicsWorld::Impl::SetStaticFlags(btRigidBody& o, bool kinematic, bool tri
   flags |= kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
+  // A kinematic object rests (and Bullet stops testing it against what rests too) once it has kept
+  // still for a moment; moving it wakes it (PoseOwnObject).
   if (kinematic)
-    o.forceActivationState(DISABLE_DEACTIVATION);
+    o.forceActivationState(ACTIVE_TAG);
   else
     o.forceActivationState(ISLAND_SLEEPING);
 }
@@ -137,6 +139,7 @@ inline void PhysicsWorld::Impl::PoseOwnObject(ColliderSlot& s, const glm::vec3& 
   const btTransform t(Bt(rotation), Bt(position + rotation * s.scaledCenter));
   s.object->setWorldTransform(t);
   if (!s.posed) s.object->setInterpolationWorldTransform(t);
+  if (s.kinematic && moved) s.object->activate(true);
   s.position = position;
   s.rotation = rotation;
   if (s.posed) ++s.revision;
@@ -218,7 +221,8 @@ void PhysicsWorld::Impl::SetBodyMotion(BodySlot& b, const glm::vec3& velocity, c
   if (b.kinematic) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.object->setCollisionFlags(flags);
-    b.object->forceActivationState(DISABLE_DEACTIVATION);
+    // Rests once it has kept still for a moment; MoveKinematicBody wakes it.
+    b.object->forceActivationState(ACTIVE_TAG);
     b.object->setLinearVelocity(btVector3(0, 0, 0));
     b.object->setAngularVelocity(btVector3(0, 0, 0));
     rb.velocity_ = rb.angularVelocity_ = glm::vec3(0.0f);
@@ -309,6 +313,7 @@ inline void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& 
   if (b.written && position == b.writtenPosition && rotation == b.writtenRotation) return;
   b.object->setWorldTransform(t);
   if (!b.written) b.object->setInterpolationWorldTransform(t);
+  b.object->activate(true);
   world.updateSingleAabb(b.object.get());
   b.written = true;
   b.writtenPosition = position;

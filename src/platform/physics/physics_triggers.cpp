@@ -33,27 +33,54 @@ void DeliverTrigger(Collider* receiver, Collider* other) {
 
 }  // namespace
 
-// A pair counts once from the step it starts overlapping until it stops.
+// A pair counts once from the step it starts overlapping until it stops. The candidates are the
+// broadphase's own pairs of the step (the triggers are in the world like any collider), so only a
+// trigger and what its bounds touch are tested, and only when what it touches could enter it.
 std::vector<TriggerEntry> PhysicsWorld::Impl::FindTriggerEntries() {
   std::vector<TriggerEntry> entries;
   std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
+  // (trigger, what its bounds touch), in the order of the colliders, then of the pair cache.
+  std::vector<std::pair<ColliderSlot*, btCollisionObject*>> candidates;
+  const btBroadphasePairArray& cache = world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < cache.size(); ++i) {
+    auto* a = static_cast<btCollisionObject*>(cache[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(cache[i].m_pProxy1->m_clientObject);
+    if (ColliderSlot* t = StandaloneSlot(a); t && t->trigger) candidates.emplace_back(t, b);
+    if (ColliderSlot* t = StandaloneSlot(b); t && t->trigger) candidates.emplace_back(t, a);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& x, const auto& y) { return x.first->index < y.first->index; });
+
   QueryFilter all;
   all.mask = kAllLayers;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    ColliderSlot& t = *colliders[i];
-    if (!t.trigger || !t.inWorld || !t.object) continue;
+  for (std::size_t begin = 0; begin < candidates.size();) {
+    ColliderSlot& t = *candidates[begin].first;
+    std::size_t end = begin;
+    while (end < candidates.size() && candidates[end].first == &t) ++end;
+    if (!t.inWorld || !t.object) {
+      begin = end;
+      continue;
+    }
     const bool triggerMoves = t.owner != nullptr || t.collider->isCharacter();
-    for (const auto& f : Contacts(*t.object, all, false)) {
+    ContactCollector found(*this, all, t.object.get());
+    for (std::size_t k = begin; k < end; ++k) {
+      btCollisionObject* other = candidates[k].second;
+      // Only a body or a character enters: scenery that overlaps a trigger where it was placed
+      // (the floor under a trigger volume) is no entry, and is not tested at all.
+      if (const ColliderSlot* o = StandaloneSlot(other); o && !triggerMoves && !o->owner && !o->collider->isCharacter())
+        continue;
+      world.contactPairTest(t.object.get(), other, found);
+    }
+    for (const auto& f : found.found) {
       ColliderSlot& o = *f.slot;
       if (&o == &t || o.collider->object() == t.collider->object()) continue;
       if (t.owner && t.owner == o.owner) continue;
-      // Only a body or a character enters: scenery that overlaps a trigger where it was placed
-      // (the floor under a trigger volume) is no entry.
       if (!triggerMoves && !o.owner && !o.collider->isCharacter()) continue;
       const auto key = std::minmax(t.id, o.id);
       if (!pairs.insert(key).second) continue;
       if (!triggerPairs.count(key)) entries.push_back({ObjectRef<Collider>(t.collider), ObjectRef<Collider>(o.collider)});
     }
+    begin = end;
   }
   triggerPairs = std::move(pairs);
   return entries;

@@ -63,9 +63,11 @@ class Component : public EngineObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The three frame hooks: a class that does not override one is not called for it again after
+  // the first time (the world skips it), so a scene of mostly still objects costs little a frame.
+  virtual void FixedUpdate() { noTicks_ |= kNoFixedUpdate; }
+  virtual void Update() { noTicks_ |= kNoUpdate; }
+  virtual void LateUpdate() { noTicks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -90,6 +92,9 @@ class Component : public EngineObject {
   bool startQueued_ = false;
   bool destroyPending_ = false;
   std::size_t trackSlot_ = SIZE_MAX;
+  // Which frame hooks the class leaves to this base (set when the base's own hook runs).
+  static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  std::uint8_t noTicks_ = 0;
 };
 
 }  // namespace platform

@@ -145,6 +145,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   std::unique_ptr<SceneObject> self = world_->TakeFromParent(this);
   if (!self) return;
   parent_ = parent;
+  ++poseRevision_;
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
@@ -153,9 +154,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (keepWorldPose) {
     SetPositionAndRotation(worldPos, worldRot);
     const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+    SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
   }
   if (!detached_) world_->PropagateActive(this, parent ? parent->activeInHierarchy_ : true);
 }
@@ -165,37 +166,51 @@ glm::mat4 SceneObject::localMatrix() const {
          glm::scale(glm::mat4(1.0f), localScale_);
 }
 
-glm::mat4 SceneObject::localToWorld() const {
-  glm::mat4 m = localMatrix();
-  for (const SceneObject* o = parent_; o; o = o->parent_) m = o->localMatrix() * m;
-  return m;
+const SceneObject::WorldPose& SceneObject::CurrentWorldPose() const {
+  std::uint64_t parentVersion = 0;
+  if (parent_) {
+    parent_->CurrentWorldPose();
+    parentVersion = parent_->worldVersion_;
+  }
+  if (worldVersion_ == 0 || seenRevision_ != poseRevision_ || seenParent_ != parent_ ||
+      seenParentVersion_ != parentVersion) {
+    const glm::mat4 local = localMatrix();
+    if (parent_) {
+      worldPose_.matrix = parent_->worldPose_.matrix * local;
+      worldPose_.rotation = parent_->worldPose_.rotation * localRotation_;
+      worldPose_.scale = parent_->worldPose_.scale * localScale_;
+    } else {
+      worldPose_ = {local, localRotation_, localScale_};
+    }
+    seenRevision_ = poseRevision_;
+    seenParent_ = parent_;
+    seenParentVersion_ = parentVersion;
+    ++worldVersion_;
+  }
+  return worldPose_;
 }
+
+glm::mat4 SceneObject::localToWorld() const { return CurrentWorldPose().matrix; }
 
 glm::mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 SceneObject::position() const {
   if (!parent_) return localPosition_;
-  return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+  return glm::vec3(parent_->CurrentWorldPose().matrix * glm::vec4(localPosition_, 1.0f));
 }
 
-glm::quat SceneObject::rotation() const {
-  glm::quat r = localRotation_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) r = o->localRotation_ * r;
-  return r;
-}
+glm::quat SceneObject::rotation() const { return CurrentWorldPose().rotation; }
 
-glm::vec3 SceneObject::lossyScale() const {
-  glm::vec3 s = localScale_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) s *= o->localScale_;
-  return s;
-}
+glm::vec3 SceneObject::lossyScale() const { return CurrentWorldPose().scale; }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f)) : world;
+  ++poseRevision_;
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  ++poseRevision_;
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,9 +74,18 @@ class SceneObject : public EngineObject {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    ++poseRevision_;
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    ++poseRevision_;
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    ++poseRevision_;
+  }
   glm::vec3 localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
 
@@ -183,6 +194,22 @@ class SceneObject : public EngineObject {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+
+  // The pose in the world, worked out when asked and kept until this object's local pose, its
+  // parent or the parent's own world pose changes: most objects stand still, and the physics,
+  // the renderer and the game ask where things are many times a frame.
+  struct WorldPose {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  const WorldPose& CurrentWorldPose() const;
+  std::uint64_t poseRevision_ = 0;  // bumped by every change of the local pose
+  mutable WorldPose worldPose_;
+  mutable std::uint64_t worldVersion_ = 0;  // bumped whenever worldPose_ is worked out again
+  mutable std::uint64_t seenRevision_ = 0;
+  mutable const SceneObject* seenParent_ = nullptr;
+  mutable std::uint64_t seenParentVersion_ = 0;
 };
 
 template <class T>

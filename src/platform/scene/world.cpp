@@ -53,7 +53,8 @@ void World::Step(float frameSeconds) {
     const std::size_t n = tracked_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = tracked_[i];
-      if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      if (c && !(c->noTicks_ & Component::kNoFixedUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+        c->FixedUpdate();
     }
     ForEachService([&](WorldService& s) { s.FixedStep(clock_.fixedDeltaTime); });
   }
@@ -63,7 +64,8 @@ void World::Step(float frameSeconds) {
     const std::size_t n = tracked_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = tracked_[i];
-      if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
+      if (c && !(c->noTicks_ & Component::kNoUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+        c->Update();
     }
   }
 
@@ -74,7 +76,8 @@ void World::Step(float frameSeconds) {
     const std::size_t n = tracked_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = tracked_[i];
-      if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
+      if (c && !(c->noTicks_ & Component::kNoLateUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
+        c->LateUpdate();
     }
   }
   ForEachService([&](WorldService& s) { s.LateStep(); });
@@ -214,6 +217,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   if (!tree) return nullptr;
   SceneObject* o = tree.get();
   o->parent_ = parent;
+  ++o->poseRevision_;
   if (parent)
     parent->children_.push_back(std::move(tree));
   else
@@ -248,6 +252,7 @@ void World::Track(Component* c) {
   c->trackSlot_ = tracked_.size();
   tracked_.push_back(c);
   ++trackedCount_;
+  ++trackGeneration_;
 }
 
 void World::Untrack(Component* c) {
@@ -255,6 +260,7 @@ void World::Untrack(Component* c) {
     tracked_[c->trackSlot_] = nullptr;
     trackedHoles_ = true;
     --trackedCount_;
+    ++trackGeneration_;
   }
   c->trackSlot_ = SIZE_MAX;
 }
@@ -389,6 +395,7 @@ std::unique_ptr<SceneObject> World::TakeFromParent(SceneObject* o) {
   if (o->parent_) {
     auto out = o->parent_->DetachChild(o);
     o->parent_ = nullptr;
+    ++o->poseRevision_;
     return out;
   }
   for (auto* list : {&sceneRoots_, &persistentRoots_}) {

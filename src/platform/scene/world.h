@@ -95,19 +95,19 @@ class World : public RoutineScheduler {
   SceneObject* FindIncludingHidden(std::string_view path) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // In creation order. The components of each type asked for are remembered until a component is
+  // added or removed, so asking every frame costs a walk over that type's components only.
   template <class T>
   T* FindObjectOfType(bool includeHidden = false) const {
-    for (Component* c : tracked_)
-      if (c && !c->destroyPending_ && (includeHidden || c->isActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& [c, t] : ComponentsOfType<T>())
+      if (!c->destroyPending_ && (includeHidden || c->isActiveAndEnabled())) return static_cast<T*>(t);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
     std::vector<T*> out;
-    for (Component* c : tracked_)
-      if (c && !c->destroyPending_ && (includeHidden || c->isActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& [c, t] : ComponentsOfType<T>())
+      if (!c->destroyPending_ && (includeHidden || c->isActiveAndEnabled())) out.push_back(static_cast<T*>(t));
     return out;
   }
   std::vector<SceneObject*> roots() const;  // scene roots, then the persistent ones
@@ -232,6 +232,26 @@ class World : public RoutineScheduler {
 
   std::vector<Component*> tracked_;  // creation order; null where destroyed until compaction
   std::size_t trackedCount_ = 0;
+  // Bumped whenever a component joins or leaves tracked_.
+  std::uint64_t trackGeneration_ = 0;
+  // Per type: the tracked components that are one (with the pointer cast to it), as of a generation.
+  struct TypeList {
+    std::uint64_t generation = UINT64_MAX;
+    std::vector<std::pair<Component*, void*>> components;
+  };
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  template <class T>
+  const std::vector<std::pair<Component*, void*>>& ComponentsOfType() const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.generation != trackGeneration_) {
+      list.components.clear();
+      for (Component* c : tracked_)
+        if (c)
+          if (auto* t = dynamic_cast<T*>(c)) list.components.emplace_back(c, static_cast<void*>(t));
+      list.generation = trackGeneration_;
+    }
+    return list.components;
+  }
   bool trackedHoles_ = false;
   std::vector<ObjectRef<Component>> pendingStarts_;
   std::vector<ObjectRef<SceneObject>> destroyQueue_;
