@@ -167,9 +167,20 @@ std::optional<RaycastHit> FirstPersonController::Cast(const glm::vec3& feet, con
   return PhysicsWorld::Of(world()).CapsuleCast(CapsuleAt(feet), direction, distance, BodyFilter());
 }
 
+bool FirstPersonController::StillAtRest(const glm::vec3& displacement) const {
+  if (!rest_.valid || !grounded_ || displacement != glm::vec3(0.0f)) return false;
+  const ShapeDesc s = shape();
+  return object()->position() == rest_.position && s.radius == rest_.shape.radius && s.height == rest_.shape.height &&
+         s.center == rest_.shape.center && collisionMask == rest_.mask && skinWidth == rest_.skin &&
+         stepOffset == rest_.step && slopeLimit == rest_.slope &&
+         PhysicsWorld::Of(world()).solidRevision() == rest_.solids;
+}
+
 float FirstPersonController::Move(const glm::vec3& displacement) {
   SceneObject* o = object();
   if (!o || !isActiveAndEnabled()) return 0.0f;
+  if (StillAtRest(displacement)) return 0.0f;
+  rest_.valid = false;
   PhysicsWorld& physics = PhysicsWorld::Of(world());
   const glm::vec3 start = o->position();
   glm::vec3 pos = start;
@@ -241,6 +252,9 @@ float FirstPersonController::Move(const glm::vec3& displacement) {
   }
 
   o->SetPosition(pos);
+  if (displacement == glm::vec3(0.0f) && grounded_ && wasGrounded && o->position() == start) {
+    rest_ = {true, start, shape(), collisionMask, skinWidth, stepOffset, slopeLimit, physics.solidRevision()};
+  }
   return glm::distance(start, pos);
 }
 

@@ -107,6 +107,19 @@ class FirstPersonController : public Collider {
   glm::quat appliedHeading_{1.0f, 0.0f, 0.0f, 0.0f};  // the body's rotation as the look last set it
   bool grounded_ = false;
   float fallSpeed_ = 0.0f;
+  // A body at rest: the last Move was asked for no motion, stood on the ground and left the body
+  // where it was. Until the body, its shape or anything solid in the world changes, the same
+  // Move would find the same again, so it is not worked out.
+  struct Rest {
+    bool valid = false;
+    glm::vec3 position{0.0f};
+    ShapeDesc shape;
+    LayerMask mask = 0;
+    float skin = 0.0f, step = 0.0f, slope = 0.0f;
+    std::uint64_t solids = 0;
+  };
+  Rest rest_;
+  bool StillAtRest(const glm::vec3& displacement) const;
   float stride_ = 0.0f;
   int footsteps_ = 0;
   int footstepSounds_ = 0;

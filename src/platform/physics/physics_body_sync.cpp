@@ -26,7 +26,32 @@ void PhysicsWorld::Impl::SetStaticFlags(btRigidBody& o, bool kinematic, bool tri
     o.forceActivationState(ISLAND_SLEEPING);
 }
 
+// Nothing the sync reads has changed since the last full sync: the pose in the world, the bodies
+// that could own the collider, its layer, trigger and character flags and its shape.
+inline bool PhysicsWorld::Impl::SyncUnchanged(const ColliderSlot& s) const {
+  const Collider& c = *s.collider;
+  const SceneObject* o = c.object();
+  if (!s.synced || !s.built || !o) return false;
+  if (o->worldPoseVersion() != s.syncedPose || bodiesEpoch != s.syncedBodies) return false;
+  if (o->layer() != s.syncedLayer || c.isTrigger != s.syncedTrigger || c.isCharacter() != s.syncedCharacter) return false;
+  return KeyOf(c.shape(), o->lossyScale()) == s.key;
+}
+
 void PhysicsWorld::Impl::SyncCollider(ColliderSlot& s) {
+  if (SyncUnchanged(s)) return;
+  SyncColliderFully(s);
+  const Collider& c = *s.collider;
+  if (const SceneObject* o = c.object()) {
+    s.synced = true;
+    s.syncedPose = o->worldPoseVersion();
+    s.syncedBodies = bodiesEpoch;
+    s.syncedLayer = o->layer();
+    s.syncedTrigger = c.isTrigger;
+    s.syncedCharacter = c.isCharacter();
+  }
+}
+
+void PhysicsWorld::Impl::SyncColliderFully(ColliderSlot& s) {
   Collider& c = *s.collider;
   SceneObject* o = c.object();
   if (!o) return;
@@ -92,6 +117,7 @@ inline bool PhysicsWorld::Impl::SyncShape(ColliderSlot& s, const ShapeDesc& desc
 
 inline void PhysicsWorld::Impl::DropOwnObject(ColliderSlot& s) {
   if (!s.object) return;
+  ++solidRevision;
   RemoveFromWorld(s);
   s.object.reset();
 }
@@ -135,6 +161,7 @@ inline bool PhysicsWorld::Impl::SyncOwnObject(ColliderSlot& s, bool reshaped, bo
 
 inline void PhysicsWorld::Impl::PoseOwnObject(ColliderSlot& s, const glm::vec3& position, const glm::quat& rotation,
                                        bool moved, bool reshaped, bool readd) {
+  if (!s.trigger && (!s.posed || moved || reshaped || readd)) ++solidRevision;
   if (s.posed && !moved && !reshaped) return;
   const btTransform t(Bt(rotation), Bt(position + rotation * s.scaledCenter));
   s.object->setWorldTransform(t);
@@ -311,6 +338,7 @@ void PhysicsWorld::Impl::SyncBody(BodySlot& b) {
 inline void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
                                            const btTransform& t) {
   if (b.written && position == b.writtenPosition && rotation == b.writtenRotation) return;
+  ++solidRevision;
   b.object->setWorldTransform(t);
   if (!b.written) b.object->setInterpolationWorldTransform(t);
   b.object->activate(true);
@@ -325,6 +353,7 @@ inline void PhysicsWorld::Impl::MoveKinematicBody(BodySlot& b, const glm::vec3& 
 inline void PhysicsWorld::Impl::TeleportBody(BodySlot& b, const glm::vec3& position, const glm::quat& rotation,
                                       const btTransform& t) {
   if (b.written && position == b.writtenPosition && rotation == b.writtenRotation) return;
+  ++solidRevision;
   b.object->setWorldTransform(t);
   b.object->setInterpolationWorldTransform(t);
   b.object->activate(true);
@@ -398,6 +427,7 @@ void PhysicsWorld::Impl::WriteBack() {
     rb.velocity_ = Glm(b.object->getLinearVelocity());
     rb.angularVelocity_ = Glm(b.object->getAngularVelocity());
     if (rb.sleeping_ && b.written) continue;
+    ++solidRevision;
     const btTransform& t = b.object->getWorldTransform();
     const glm::quat rotation = glm::normalize(Glm(t.getRotation()));
     const glm::vec3 position = Glm(t.getOrigin()) - rotation * b.com;
@@ -472,6 +502,7 @@ void PhysicsWorld::Register(RigidBody& body) {
   impl_->bodies.push_back(std::move(slot));
   ++membershipRevision_;
   impl_->ownershipDirty = true;
+  ++impl_->bodiesEpoch;
 }
 
 void PhysicsWorld::Unregister(RigidBody& body) {
@@ -498,6 +529,7 @@ void PhysicsWorld::Unregister(RigidBody& body) {
   body.physics_ = nullptr;
   ++membershipRevision_;
   impl_->ownershipDirty = true;
+  ++impl_->bodiesEpoch;
 }
 
 // ---------------------------------------------------------------- components
@@ -512,5 +544,7 @@ RigidBody* Collider::attachedRigidbody() const {
 std::uint64_t Collider::physicsRevision() const { return slot_ ? slot_->revision : 0; }
 
 bool RigidBody::simulated() const { return slot_ && slot_->object; }
+
+std::uint64_t PhysicsWorld::solidRevision() const { return impl_->solidRevision + membershipRevision_; }
 
 }  // namespace platform

@@ -116,6 +116,9 @@ class PhysicsWorld : public WorldService {
   std::vector<Collider*> colliders() const;
   // Changes whenever a collider joins or leaves the world or a body gains or loses colliders.
   std::uint64_t membershipRevision() const { return membershipRevision_; }
+  // Changes whenever something solid (not a trigger) may have moved, changed shape or layer, or
+  // joined or left the world: a query that found something before finds the same while it stays.
+  std::uint64_t solidRevision() const;
 
   void FixedStep(float step) override;
   void BeforeUpdate() override;

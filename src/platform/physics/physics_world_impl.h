@@ -86,6 +86,14 @@ struct ColliderSlot {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint64_t revision = 1;
+
+  // What the last full sync saw; when all of it is the same, the sync has nothing to do.
+  bool synced = false;
+  std::uint64_t syncedPose = 0;    // the object's world pose version
+  std::uint64_t syncedBodies = 0;  // the world's body epoch
+  int syncedLayer = 0;
+  bool syncedTrigger = false;
+  bool syncedCharacter = false;
 };
 
 struct BodySlot {
@@ -172,6 +180,9 @@ struct PhysicsWorld::Impl {
 
   explicit Impl(PhysicsWorld& o) : owner(o) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Only what moves gets new bounds in a step; whatever the sync moves or re-shapes updates its
+    // own bounds there (updateSingleAabb, or joining the world again).
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(physics_detail::Bt(o.gravity_));
   }
 
@@ -190,6 +201,10 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextId = 1;
   bool ownershipDirty = false;
   bool bodiesDirty = true;
+  // Bumped when a body joins or leaves: who owns which collider may have changed.
+  std::uint64_t bodiesEpoch = 1;
+  // Bumped when a solid collider or a body moves, changes or leaves (see solidRevision()).
+  std::uint64_t solidRevision = 0;
   void MarkDirty(BodySlot& b) {
     b.dirty = true;
     bodiesDirty = true;
@@ -255,6 +270,8 @@ struct PhysicsWorld::Impl {
   // every sync: its steps are inline, defined in physics_body_sync.cpp (the only caller), so that
   // they cost no more than one function.
   void SyncCollider(ColliderSlot& s);
+  inline bool SyncUnchanged(const ColliderSlot& s) const;
+  void SyncColliderFully(ColliderSlot& s);
   inline bool SyncOwner(ColliderSlot& s, BodySlot* owner, const ShapeDesc& desc);
   inline bool SyncShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale);
   inline void DropOwnObject(ColliderSlot& s);

@@ -98,6 +98,13 @@ class SceneObject : public EngineObject {
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
   void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
+  // Changes whenever the pose in the world may have changed (this object's or an ancestor's
+  // local pose, or its parent); equal values mean the same pose.
+  std::uint64_t worldPoseVersion() const {
+    CurrentWorldPose();
+    return worldVersion_;
+  }
+
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorld() const;
   glm::mat4 worldToLocal() const;
