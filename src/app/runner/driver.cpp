@@ -168,7 +168,8 @@ bool Driver::Apply(const InputEvent& e) {
 }
 
 bool Driver::DeclineOffer() {
-  platform::SceneObject* panels = harness_.Find("Shortcut Panels");
+  if (!shortcutPanels_) shortcutPanels_ = harness_.Find("Shortcut Panels");
+  platform::SceneObject* panels = shortcutPanels_.get();
   if (!panels) return false;
   for (int i = 0; i < panels->childCount(); ++i) {
     platform::SceneObject* panel = panels->GetChild(i);

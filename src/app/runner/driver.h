@@ -131,6 +131,8 @@ class Driver {
   std::vector<std::int8_t> cells_;  // -1 unknown, 0 blocked, 1 free
   float floorY_ = 0.0f;
   bool declineOffers_ = false;
+  // The shortcut panels' parent, found once per scene (looked at every frame while declining).
+  platform::ObjectRef<platform::SceneObject> shortcutPanels_;
   bool recordInputs_ = false;
   PaymentWatch payments_;
   double lastTick_ = 0.0;

@@ -95,6 +95,8 @@ class Component : public EngineObject {
   // Which frame hooks the class leaves to this base (set when the base's own hook runs).
   static constexpr std::uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
   std::uint8_t noTicks_ = 0;
+  // Where the component stands in the world's list of each frame hook (SIZE_MAX: not listed).
+  std::size_t tickSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 }  // namespace platform

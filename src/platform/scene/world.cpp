@@ -50,39 +50,49 @@ void World::Step(float frameSeconds) {
       fixedAccumulator_ = 0.0;
       break;
     }
-    const std::size_t n = tracked_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = tracked_[i];
-      if (c && !(c->noTicks_ & Component::kNoFixedUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-        c->FixedUpdate();
-    }
+    RunHook(0);
     ForEachService([&](WorldService& s) { s.FixedStep(clock_.fixedDeltaTime); });
   }
   ForEachService([&](WorldService& s) { s.BeforeUpdate(); });
 
-  {
-    const std::size_t n = tracked_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = tracked_[i];
-      if (c && !(c->noTicks_ & Component::kNoUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-        c->Update();
-    }
-  }
+  RunHook(1);
 
   RunRoutines();
   RunDelayedCalls();
 
-  {
-    const std::size_t n = tracked_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = tracked_[i];
-      if (c && !(c->noTicks_ & Component::kNoLateUpdate) && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled())
-        c->LateUpdate();
-    }
-  }
+  RunHook(2);
   ForEachService([&](WorldService& s) { s.LateStep(); });
 
   EndOfFrame();
+}
+
+// One frame hook for every started, live, active and enabled component that wants it, in creation
+// order. Components created meanwhile wait for the next frame; one whose class leaves the hook to
+// the base (which marks it) leaves the list.
+void World::RunHook(int hook) {
+  static constexpr std::uint8_t kFlags[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+  std::vector<Component*>& list = tickers_[hook];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    switch (hook) {
+      case 0: c->FixedUpdate(); break;
+      case 1: c->Update(); break;
+      default: c->LateUpdate(); break;
+    }
+    // The hook may have destroyed or moved things, but the list entry is only ever nulled.
+    if (list[i] == c && (c->noTicks_ & kFlags[hook])) DropTicker(c, hook);
+  }
+}
+
+void World::DropTicker(Component* c, int hook) {
+  std::size_t& slot = c->tickSlot_[hook];
+  if (slot < tickers_[hook].size() && tickers_[hook][slot] == c) {
+    tickers_[hook][slot] = nullptr;
+    tickerHoles_ = true;
+  }
+  slot = SIZE_MAX;
 }
 
 void World::RunPendingStarts() {
@@ -201,6 +211,13 @@ void World::FlushDestroys() {
     for (std::size_t i = 0; i < tracked_.size(); ++i) tracked_[i]->trackSlot_ = i;
     trackedHoles_ = false;
   }
+  if (tickerHoles_) {
+    for (int hook = 0; hook < 3; ++hook) {
+      std::erase(tickers_[hook], nullptr);
+      for (std::size_t i = 0; i < tickers_[hook].size(); ++i) tickers_[hook][i]->tickSlot_[hook] = i;
+    }
+    tickerHoles_ = false;
+  }
 }
 
 // ---------------------------------------------------------------- objects and lifecycle
@@ -253,6 +270,12 @@ void World::Track(Component* c) {
   tracked_.push_back(c);
   ++trackedCount_;
   ++trackGeneration_;
+  static constexpr std::uint8_t kFlags[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+  for (int hook = 0; hook < 3; ++hook) {
+    if (c->noTicks_ & kFlags[hook]) continue;
+    c->tickSlot_[hook] = tickers_[hook].size();
+    tickers_[hook].push_back(c);
+  }
 }
 
 void World::Untrack(Component* c) {
@@ -262,6 +285,7 @@ void World::Untrack(Component* c) {
     --trackedCount_;
     ++trackGeneration_;
   }
+  for (int hook = 0; hook < 3; ++hook) DropTicker(c, hook);
   c->trackSlot_ = SIZE_MAX;
 }
 

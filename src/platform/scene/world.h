@@ -232,6 +232,12 @@ class World : public RoutineScheduler {
 
   std::vector<Component*> tracked_;  // creation order; null where destroyed until compaction
   std::size_t trackedCount_ = 0;
+  // Per frame hook (FixedUpdate, Update, LateUpdate): the tracked components that may still want
+  // it, in creation order; null where one left or turned out not to want it, until compaction.
+  std::vector<Component*> tickers_[3];
+  bool tickerHoles_ = false;
+  void RunHook(int hook);
+  void DropTicker(Component* c, int hook);
   // Bumped whenever a component joins or leaves tracked_.
   std::uint64_t trackGeneration_ = 0;
   // Per type: the tracked components that are one (with the pointer cast to it), as of a generation.
