@@ -1,7 +1,6 @@
 """The customers, the counter places, the serving tray, the entrance door and the sign board, added to the
 gameplay scene written by gen_diner.py."""
 
-import gen_sounds
 from gen_common import TURNED, box_collider, model_nodes, model_renderer, obj, renderer
 
 
@@ -191,13 +190,6 @@ def table_seats(files):
         points["StandPoint"]["position"] = [round(width / 2 + 0.7, 3), 0, 0]
 
 
-def door_sound():
-    samples = gen_sounds._effect(0.5, gen_sounds._mix(
-        gen_sounds._tone(lambda t: 180 + 60 * t, level=0.25), gen_sounds._noise_filtered(0.9)), 0.05, 0.6, seed=21)
-    return {"audio/door_swing.wav": gen_sounds._wav(samples, gen_sounds.EFFECT_RATE, 16),
-            "audio/door_swing.json": {"length": round(len(samples) / gen_sounds.EFFECT_RATE, 3), "file": "door_swing.wav"}}
-
-
 def apply(scene, files):
     """Adds this part's objects to `scene` (the gameplay scene's JSON) and its templates and
     materials to `files` (resource path -> JSON)."""
@@ -233,4 +225,3 @@ def apply(scene, files):
     for name, m in MATERIALS.items():
         files[f"materials/{name}.json"] = dict({"name": name}, **m)
     table_seats(files)
-    files.update(door_sound())
