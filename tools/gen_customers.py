@@ -77,7 +77,7 @@ def pay_popup():
     up, rising and fading in a second and a half (the customer sets the text)."""
     return obj("PayPopup", components=[
         {"type": "Billboard", "text": "+0", "color": [0.1, 0.08, 0.06, 0.88], "textColor": [1.0, 0.8, 0.18, 1.0],
-         "size": [0.62, 0.3], "offset": [0, 2.0, 0]},
+         "textScale": 1.7, "size": [0.6, 0.3], "offset": [0, 2.0, 0]},
         {"type": "RisingBillboard", "lifetime": 1.5, "rise": 0.45, "fadeAfter": 0.55}])
 
 

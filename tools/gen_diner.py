@@ -210,9 +210,9 @@ def templates():
     t["TrashContainer"] = obj("TrashContainer")
     # Left where a piece of trash lay when it goes into the bag: a puff of dust, pointing up.
     t["TrashPuff"] = obj("TrashPuff", rotation=[-90, 0, 0], components=[{
-        "type": "ParticleSystem", "emissionRate": 0, "burstCount": 26, "startSpeed": 1.6, "speedVariation": 0.7,
+        "type": "ParticleSystem", "emissionRate": 0, "burstCount": 32, "startSpeed": 1.8, "speedVariation": 0.7,
         "spreadAngle": 80, "drag": 4.0, "gravityModifier": -0.04, "startLifetime": 0.9, "startSize": 0.08,
-        "endSize": 0.26, "startColor": [0.86, 0.82, 0.74, 0.55], "randomSeed": 7}])
+        "endSize": 0.32, "startColor": [0.86, 0.82, 0.74, 0.55], "randomSeed": 7}])
 
     stains = []
     # (x, y, z, yaw): on the inner faces of the walls, a little off the surface.

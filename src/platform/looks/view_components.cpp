@@ -84,6 +84,7 @@ void RegisterViewComponents(ComponentRegistry& registry) {
       .Field("text", &Billboard::text)
       .Field("color", &Billboard::color)
       .Field("textColor", &Billboard::textColor)
+      .Field("textScale", &Billboard::textScale)
       .Field("size", &Billboard::size)
       .Field("offset", &Billboard::offset);
   registry.Register<RisingBillboard>("RisingBillboard")

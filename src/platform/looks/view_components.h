@@ -48,6 +48,7 @@ class Billboard : public Component {
   std::string text;                 // authored: drawn when there is no sprite picture
   Color color{1.0f, 1.0f, 1.0f, 0.92f};  // authored: the panel
   Color textColor{0.1f, 0.1f, 0.1f, 1.0f};  // authored: the text's ink
+  float textScale = 1.0f;           // authored: 1 writes the text a third of the panel high
   glm::vec2 size{0.5f, 0.5f};       // authored, metres
   glm::vec3 offset{0.0f, 0.0f, 0.0f};  // authored, from the object's origin in world axes
 };

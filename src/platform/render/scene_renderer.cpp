@@ -788,7 +788,7 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
         const float pixelsPerMetre = frame.size.y / (2.0f * depth * std::tan(glm::radians(frame.fov) * 0.5f));
         labels_.push_back(
-            {b->text, {(ndc.x * 0.5f + 0.5f) * frame.size.x, (0.5f - ndc.y * 0.5f) * frame.size.y}, half.y * 0.7f * pixelsPerMetre,
+            {b->text, {(ndc.x * 0.5f + 0.5f) * frame.size.x, (0.5f - ndc.y * 0.5f) * frame.size.y}, half.y * 0.7f * std::max(b->textScale, 0.0f) * pixelsPerMetre,
              b->textColor.vec()});
       }
     }
