@@ -66,6 +66,7 @@ class AudioSystem : public WorldService {
   std::vector<ObjectRef<AudioSource>> watched_;
   VoiceId nextVoice_ = 1;
   std::optional<glm::vec3> listener_;
+  ObjectRef<SceneObject> view_;
   float busVolumes_[2] = {1.0f, 1.0f};
 };
 
