@@ -220,9 +220,10 @@ TEST_F(ServiceFlowTest, ARightTrayIsCarriedToTheTableEatenFromForTenSecondsAndPa
   EXPECT_EQ(label->text, "+" + std::to_string(customer->orderPrice));
   EXPECT_EQ(gametest::TimesPlayed(harness, till, true), 1);
   const double paid = harness.world().time();
+  const float shown = popups[0]->lifetime;
   ASSERT_TRUE(harness.StepUntil([&] { return customerObject->GetComponentsInChildren<platform::RisingBillboard>().empty(); },
                                 3.0f));
-  EXPECT_NEAR(harness.world().time() - paid, popups[0]->lifetime, 2 * kFrame);
+  EXPECT_NEAR(harness.world().time() - paid, shown, 2 * kFrame);
   // The tray is home again, empty.
   platform::SceneObject* home = harness.world().Find("Service/Tray Home");
   EXPECT_LT(glm::distance(trayObject()->position(), home->position()), 1e-3f);
