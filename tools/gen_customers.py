@@ -1,7 +1,6 @@
 """The customers, the counter places, the serving tray, the entrance door and the sign board, added to the
 gameplay scene written by gen_diner.py."""
 
-import gen_sounds
 from gen_common import TURNED, box_collider, model_nodes, model_renderer, obj, renderer
 
 
@@ -47,7 +46,8 @@ def customer_template(name, model, scale):
     h = 1.7 * scale
     joints = model_nodes(model)
     return obj(name, tag="Customer", layer=2, components=[
-        {"type": "Customer", "orderitemSprites": "./Order Bubble", "trayPlacingPoint": "./Tray Point", "orderItemIds": []},
+        {"type": "Customer", "orderitemSprites": "./Order Bubble", "trayPlacingPoint": "./Tray Point", "orderItemIds": [],
+         "payPopup": "PayPopup", "paySound": "till"},
         {"type": "Animator", "defaultState": "Idle", "parameters": ["moving", "sit", "pick"],
          "states": [{"name": "Idle", "motion": "idle", "length": 2.0},
                     {"name": "Walk", "motion": "walk", "length": 0.9},
@@ -70,6 +70,15 @@ def customer_template(name, model, scale):
             {"type": "Image", "color": [1, 1, 1, 1]},
             {"type": "Billboard", "color": [1, 1, 1, 0.95], "size": [0.46, 0.38]}]),
     ] + [obj(part, joints[part], [model_renderer(model, node=part)]) for part in BODY_PARTS])
+
+
+def pay_popup():
+    """What a paying customer shows over its head: the cash it adds, in gold on a dark pill, popping
+    up, rising and fading in a second and a half (the customer sets the text)."""
+    return obj("PayPopup", components=[
+        {"type": "Billboard", "text": "+0", "color": [0.1, 0.08, 0.06, 0.88], "textColor": [1.0, 0.8, 0.18, 1.0],
+         "textScale": 1.7, "size": [0.6, 0.3], "offset": [0, 2.0, 0]},
+        {"type": "RisingBillboard", "lifetime": 1.5, "rise": 0.45, "fadeAfter": 0.55}])
 
 
 def counter_places():
@@ -191,13 +200,6 @@ def table_seats(files):
         points["StandPoint"]["position"] = [round(width / 2 + 0.7, 3), 0, 0]
 
 
-def door_sound():
-    samples = gen_sounds._effect(0.5, gen_sounds._mix(
-        gen_sounds._tone(lambda t: 180 + 60 * t, level=0.25), gen_sounds._noise_filtered(0.9)), 0.05, 0.6, seed=21)
-    return {"audio/door_swing.wav": gen_sounds._wav(samples, gen_sounds.EFFECT_RATE, 16),
-            "audio/door_swing.json": {"length": round(len(samples) / gen_sounds.EFFECT_RATE, 3), "file": "door_swing.wav"}}
-
-
 def apply(scene, files):
     """Adds this part's objects to `scene` (the gameplay scene's JSON) and its templates and
     materials to `files` (resource path -> JSON)."""
@@ -230,7 +232,7 @@ def apply(scene, files):
 
     for (template, model, scale) in CUSTOMERS:
         files[f"templates/{template}.json"] = customer_template(template, model, scale)
+    files["templates/PayPopup.json"] = pay_popup()
     for name, m in MATERIALS.items():
         files[f"materials/{name}.json"] = dict({"name": name}, **m)
     table_seats(files)
-    files.update(door_sound())

@@ -208,6 +208,11 @@ def templates():
 
     # The pieces are put on the floor by place_trash() once the scene's furniture is known.
     t["TrashContainer"] = obj("TrashContainer")
+    # Left where a piece of trash lay when it goes into the bag: a puff of dust, pointing up.
+    t["TrashPuff"] = obj("TrashPuff", rotation=[-90, 0, 0], components=[{
+        "type": "ParticleSystem", "emissionRate": 0, "burstCount": 32, "startSpeed": 1.8, "speedVariation": 0.7,
+        "spreadAngle": 80, "drag": 4.0, "gravityModifier": -0.04, "startLifetime": 0.9, "startSize": 0.08,
+        "endSize": 0.32, "startColor": [0.86, 0.82, 0.74, 0.55], "randomSeed": 7}])
 
     stains = []
     # (x, y, z, yaw): on the inner faces of the walls, a little off the surface.
@@ -1168,7 +1173,7 @@ def place_trash(container, scene):
         trash.append(obj(f"Trash {i}", [x, FLOOR_Y, z],
                          [{"type": "TrashObject", "gameObjectName": "Trash", "camChildScale": 1.0,
                            "pickedPosition": [0, -0.1, 0.2], "pickObjectSound": "obj_pick",
-                           "throwObjectSound": "obj_throw"},
+                           "throwObjectSound": "obj_throw", "bagEffect": "TrashPuff", "bagSound": "trash_puff"},
                           model_renderer(model), box_collider(size, [0, size[1] / 2, 0]), body(0.5)],
                          rotation=[0, round(rng.uniform(0, 360), 1), 0]))
     container["children"] = trash

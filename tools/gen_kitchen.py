@@ -49,6 +49,13 @@ MATERIALS = {
 }
 
 
+def sound(name, clip, volume, position=(0, 0, 0)):
+    """A station's running sound: looped, started and stopped by the station, heard in the kitchen
+    and fading across the dining room."""
+    return obj(name, list(position), [{"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": False,
+                                       "volume": volume, "minDistance": 2.5, "maxDistance": 14}])
+
+
 def body(mass=0.2):
     return {"type": "RigidBody", "mass": mass, "isKinematic": True}
 
@@ -167,7 +174,7 @@ def burger_plate():
 
     return obj("Burger Plate", BURGER_PLATE_HOME, [
         item("Plate", "Burger Plate", isBurgerPlate=True, platePosition=K + "/Plate Homes/Burger Plate Home",
-             deliverdOrderID=BURGER_DISH, readyDish="./Finished Burger"),
+             deliverdOrderID=BURGER_DISH, readyDish="./Finished Burger", readySound="order_ready"),
         model_renderer("burger_plate"),
         box_collider([0.24, 0.04, 0.24], [0, 0.02, 0]), body(0.3)], children=[
         obj("Layer Slots", children=plate_slots("Burger Plate")),
@@ -185,7 +192,7 @@ def burger_plate():
 def fries_plate():
     return obj("Fries Plate", FRIES_PLATE_HOME, [
         item("Plate", "Fries Plate", isFriesPlate=True, platePosition=K + "/Plate Homes/Fries Plate Home",
-             deliverdOrderID=FRIES_DISH, readyDish="./Fries"),
+             deliverdOrderID=FRIES_DISH, readyDish="./Fries", readySound="order_ready"),
         model_renderer("fries_plate"),
         box_collider([0.2, 0.04, 0.2], [0, 0.02, 0]), body(0.3)], children=[
         obj("Fries", [0, 0.04, 0], [model_renderer("fries_portion", center=[0, PLATE_TOP - 0.04, 0])], active=False),
@@ -212,20 +219,23 @@ def stations():
         box_collider([0.72, 0.03, 0.46], [0, -0.035, 0])], children=board_slots)
 
     knife = obj("Knife", KNIFE_HOME, [
-        item("knife", "Knife", Knife=K + "/Tool Homes/Knife Home"),
+        item("knife", "Knife", Knife=K + "/Tool Homes/Knife Home", knifeCuttingSound="./Chop"),
         # Blade and handle are one model, its blade turned to +x as the kitchen lays the knife.
         model_renderer("knife", center=[0, -0.01, 0], size=TURNED),
-        box_collider([0.26, 0.03, 0.05]), body()], children=[obj("Blade"), obj("Handle", [-0.09, 0, 0])])
+        box_collider([0.26, 0.03, 0.05]), body()],
+        children=[obj("Blade"), obj("Handle", [-0.09, 0, 0]), sound("Chop", "knife_chop", 0.7)])
     peeler = obj("Peeler", PEELER_HOME, [
-        item("Peeler", "Peeler", peeler=K + "/Tool Homes/Peeler Home"),
-        model_renderer("peeler", center=[0, -0.01, 0]), box_collider([0.14, 0.03, 0.04]), body()])
+        item("Peeler", "Peeler", peeler=K + "/Tool Homes/Peeler Home", peelerSound="./Scrape"),
+        model_renderer("peeler", center=[0, -0.01, 0]), box_collider([0.14, 0.03, 0.04]), body()],
+        children=[sound("Scrape", "peeler_scrape", 0.6)])
 
     stove_slots = [
         slot("Patty Slot", [-0.22, 0.9 + 0.02, 0], "BeefIndicator", [0.16, 0.06, 0.16], "Patty Place"),
         slot("Bun Slot", [0.22, 0.9 + 0.03, 0], "BunIndicator", [0.18, 0.08, 0.18], "Bun Place"),
     ]
     stove = obj("Stove", STOVE, [
-        item("Stove", "Stove", isPickableItem=False, cookingTime=COOKING_TIME, stoveBurnColor="stove_burning"),
+        item("Stove", "Stove", isPickableItem=False, cookingTime=COOKING_TIME, stoveBurnColor="stove_burning",
+             stoveSound="./Sizzle"),
         # The stove's first renderer is the griddle's plate, which the stove turns to its burning
         # colour; the model draws the rest.
         renderer("box", [0.34, 0.004, 0.38], ["stove_griddle"], center=[-0.22, 0.917, 0]),
@@ -236,12 +246,12 @@ def stations():
                                      "startSize": 0.06, "startColor": [0.8, 0.8, 0.8, 0.4]}],
             rotation=[-90, 0, 0]),
         obj("Warm Pose", [0.22, 0.95, 0]),
-    ] + stove_slots)
+    ] + stove_slots + [sound("Sizzle", "stove_sizzle", 0.45, (0, 0.95, 0))])
 
     basket_home = [0, 0.92, 0]
     fryer = obj("Fryer", FRYER, [
         item("Fryer", "Fryer", isPickableItem=False, smokeParticalSystem="./Smoke",
-             fryerBasket=STATIONS + "/Fryer/Basket Home"),
+             fryerBasket=STATIONS + "/Fryer/Basket Home", oilSound="./Oil Sound"),
         # The first renderer is the oil's surface, which glows while the fryer is on; the model's
         # body draws the rest (its basket is the Basket's own).
         renderer("box", [0.6, 0.004, 0.41], ["fryer_oil"], center=[0, 0.845, 0.045]),
@@ -253,15 +263,17 @@ def stations():
             rotation=[-90, 0, 0]),
         obj("Basket Home", basket_home),
         obj("Basket", basket_home, [
-            item("Basket", "Fryer Basket", fryingTime=FRYING_TIME),
+            item("Basket", "Fryer Basket", fryingTime=FRYING_TIME, fryerSound="./Sizzle"),
             model_renderer("fryer_basket", center=[0, -0.05, 0]), box_collider([0.28, 0.14, 0.22]), body()],
             children=[obj("Contents", children=[
                 # A basket's load: the portions' models spread to fill its floor.
                 obj("Raw Fries", [0, 0.03, 0], [model_renderer("fries_cut", center=[0, -0.015, 0],
                                                                size=[2.0, 1.0, 1.875])], active=False),
                 obj("Fried Fries", [0, 0.03, 0], [model_renderer("fries_portion", center=[0, -0.015, 0],
-                                                                 size=[2.0, 0.6, 1.875])], active=False)])]),
+                                                                 size=[2.0, 0.6, 1.875])], active=False)]),
+                sound("Sizzle", "fryer_sizzle", 0.55)]),
         slot("Bowl Fryer Slot", [0, 1.15, 0.05], "Bowl_Indicator", [0.3, 0.2, 0.3], "Fryer", currentIndicator=1),
+        sound("Oil Sound", "fryer_simmer", 0.35, (0, 0.9, 0)),
     ])
 
     bowl_table = obj("Bowl Table", BOWL_TABLE, [

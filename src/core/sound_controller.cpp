@@ -40,12 +40,14 @@ void SoundController::OnEffectsVolumeChanged(int value) {
 void SoundController::OnMusicChanged(int value) {
   platform::storage::Settings::Shared().SetInt(kSoundKey, value);
   isMusicOn = value == 1;
-  if (!bgMusicPlayer) return;
+  if (!isMusicOn) {
+    // Off silences what is already sounding too: the music, a channel's last one-shot, a
+    // station's sizzle. The stations start their loops again when the sound comes back on.
+    for (platform::AudioSource* source : world().FindObjectsOfType<platform::AudioSource>()) source->Stop();
+    return;
+  }
   // Every application of the setting starts the track from the top.
-  if (isMusicOn)
-    bgMusicPlayer->Play();
-  else
-    bgMusicPlayer->Stop();
+  if (bgMusicPlayer) bgMusicPlayer->Play();
 }
 
 void SoundController::PlayOn(const platform::ObjectRef<platform::AudioSource>& channel, const platform::AudioClipRef& clip) {

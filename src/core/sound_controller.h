@@ -38,7 +38,7 @@ class SoundController : public platform::Component {
 
   void Awake() override;
 
-  // Stores the value under "Sound"; only 1 means on.
+  // Stores the value under "Sound"; only 1 means on. Off stops every sound that plays.
   void OnMusicChanged(int value);
   void OnPlayInteractionSound(const platform::AudioClipRef& clip);
   void OnToolSoundPlay(const platform::AudioClipRef& clip);

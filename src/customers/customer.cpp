@@ -1,11 +1,13 @@
 #include "customers/customer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "core/hud.h"
+#include "core/sound_controller.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_random.h"
 #include "customers/deliverd_tray.h"
@@ -283,6 +285,15 @@ void Customer::OnCompleteEating() {
   if (PlayerData::instance) PlayerData::instance->SetPlayerCash(orderPrice);
   ReleasePlace();
   if (Hud::instance) Hud::instance->SetValueAtTopCashTxt();
+  ShowPayment(orderPrice);
+}
+
+void Customer::ShowPayment(int cash) {
+  if (cash <= 0) return;
+  if (payPopup)
+    if (platform::SceneObject* popup = world().Instantiate(payPopup.get(), object()))
+      for (platform::Billboard* label : popup->GetComponents<platform::Billboard>()) label->text = "+" + std::to_string(cash);
+  if (paySound && SoundController::instance) SoundController::instance->OnInteractWithObjects(paySound);
 }
 
 void Customer::GiveWayWhenBlocked() {

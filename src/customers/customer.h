@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "customers/customer_status.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 
@@ -60,6 +62,9 @@ class Customer : public platform::Component {
   platform::ObjectRef<platform::SceneObject> occupiedTray;
   platform::ObjectRef<platform::SceneObject> trayPlacingPoint;  // authored: where a tray is carried
   platform::ObjectRef<platform::SceneObject> tray;
+  // Authored: paying shows the cash it adds ("+12") over the customer, with the till's sound.
+  platform::TemplateRef payPopup;
+  platform::AudioClipRef paySound;
 
   void InitializeCustomer(int _trayId, int _tableId, int _orderNumber);
   void DecideOrder(const std::string& customerName);
@@ -85,6 +90,7 @@ class Customer : public platform::Component {
   void ReleasePlace();
   void GiveWayWhenBlocked();
   void ShowBubble(bool show);
+  void ShowPayment(int cash);
   void SetAnimFlag(const char* flag, bool value);
   platform::Routine StartOrder();
   platform::Routine CustomerRespond(std::string response, int happiness);

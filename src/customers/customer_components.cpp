@@ -33,6 +33,8 @@ void RegisterCustomerComponents(platform::ComponentRegistry& registry) {
       .Field("orderItemIds", &Customer::orderItemIds)
       .Field("status", &Customer::status)
       .Field("trayPlacingPoint", &Customer::trayPlacingPoint)
+      .Field("payPopup", &Customer::payPopup)
+      .Field("paySound", &Customer::paySound)
       .Method("ResetSitPosition", &Customer::ResetSitPosition)
       .Method("OnCompleteEating", &Customer::OnCompleteEating);
   registry.Register<DeliverdTray>("DeliverdTray").Inherits<InteractableObjects>();

@@ -40,10 +40,20 @@ void Basket::Start() {
 
 void Basket::StartCooking() { StartRoutine(FryFries()); }
 
+void Basket::Update() {
+  InteractableObjects::Update();
+  kitchen::KeepLoopPlaying(fryerSound.get(), isFrying());
+}
+
+bool Basket::isFrying() const { return world().clock().time < fryingUntil_; }
+
 platform::Routine Basket::FryFries() {
   GameManager::CallAnalyticsEvent("Fry_Fries");
+  // Frying is over at a time, whatever becomes of the routine that does it (a host may go first).
+  fryingUntil_ = world().clock().time + fryingTime;
   if (fryerSound && kitchen::SoundOn()) fryerSound->Play();
   co_await platform::Seconds{fryingTime};
+  fryingUntil_ = 0.0;
   SetActive(Grandchild(object(), 0, 0), false);
   SetActive(Grandchild(object(), 0, 1), true);
   kitchen::SetColliderEnabled(object(), true);
@@ -83,7 +93,7 @@ platform::Routine Basket::cuttingAnimation() {
     platform::SceneObject* plate = recipe->servingPlate.get();
     SetActive(plate->GetChild(0), true);
     kitchen::SetColliderEnabled(plate, true);
-    if (auto* served = plate->GetComponent<Plate>()) served->readForServing = true;
+    if (auto* served = plate->GetComponent<Plate>()) served->SetReadyForServing();
   }
   co_await platform::Seconds{1.0f};
   if (recipe) recipe->servingPlate.reset();

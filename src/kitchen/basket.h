@@ -21,6 +21,8 @@ class Basket : public InteractableObjects {
 
   void Awake() override;
   void Start() override;
+  // The glide, and the frying sound kept going while the fries fry.
+  void Update() override;
   void OnIntract() override;
 
   void StartCooking();
@@ -29,6 +31,10 @@ class Basket : public InteractableObjects {
   // The pouring routine.
   platform::Routine cuttingAnimation();
   void ResetPosition();
+  bool isFrying() const;
+
+ private:
+  double fryingUntil_ = 0.0;
 };
 
 }  // namespace game

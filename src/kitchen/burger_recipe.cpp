@@ -37,7 +37,7 @@ platform::Routine BurgerRecipe::AssembleBurger(platform::ObjectRef<platform::Sce
     }
     for (int child = 1; child <= 5; ++child) kitchen::SetChildActive(plate, child, false);
     kitchen::SetChildActive(plate, 6, true);
-    if (auto* served = plate->GetComponent<Plate>()) served->readForServing = true;
+    if (auto* served = plate->GetComponent<Plate>()) served->SetReadyForServing();
     kitchen::SetColliderEnabled(plate, true);
   }
   servingPlate.reset();

@@ -71,6 +71,15 @@ void SetAnimatorEnabled(platform::SceneObject* object, bool enabled) {
 
 bool SoundOn() { return SoundController::instance && SoundController::instance->isMusicOn; }
 
+void KeepLoopPlaying(platform::AudioSource* source, bool running) {
+  if (!source || !source->isActiveAndEnabled()) return;
+  const bool heard = running && SoundOn();
+  if (heard && !source->isPlaying())
+    source->Play();
+  else if (!heard && source->isPlaying())
+    source->Stop();
+}
+
 platform::Routine ToolStroke(InteractableObjects& tool, platform::AudioSource* sound) {
   if (sound && SoundOn()) sound->Play();
   SetColliderEnabled(tool.object(), false);

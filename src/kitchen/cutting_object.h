@@ -38,6 +38,9 @@ bool StoveOn();
 void ShowInstruction(std::string_view text);
 // The player has the game's sound on.
 bool SoundOn();
+// A station's running sound (a sizzle): kept playing while `running` and the sound is on, quiet
+// otherwise, so that turning the sound off and on again silences and resumes it.
+void KeepLoopPlaying(platform::AudioSource* source, bool running);
 
 Indicator* SlotOf(const platform::ObjectRef<platform::SceneObject>& slot);
 // The item's slot at `index`, or none.

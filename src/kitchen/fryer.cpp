@@ -1,6 +1,7 @@
 #include "kitchen/fryer.h"
 
 #include "core/sound_controller.h"
+#include "kitchen/cutting_object.h"
 #include "platform/looks/mesh_renderer.h"
 #include "platform/physics/particle_system.h"
 #include "platform/scene/world.h"
@@ -25,6 +26,11 @@ void Fryer::OnEnable() {
   if (firstEnabled_) return;
   firstEnabled_ = true;
   fryeState = FryerState::FryerOFF;
+}
+
+void Fryer::Update() {
+  InteractableObjects::Update();
+  kitchen::KeepLoopPlaying(oilSound.get(), fryeState == FryerState::FryerON);
 }
 
 void Fryer::OnIntract() {

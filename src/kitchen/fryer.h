@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/audio_source.h"
 #include "platform/scene/object.h"
 #include "player/interactable_objects.h"
 
@@ -16,9 +17,12 @@ class Fryer : public InteractableObjects {
   FryerState fryeState = FryerState::FryerOFF;
   platform::ObjectRef<platform::SceneObject> smokeParticalSystem;  // authored
   platform::ObjectRef<platform::SceneObject> fryerBasket;          // authored: the basket's home
+  platform::ObjectRef<platform::AudioSource> oilSound;             // authored: the hot oil, while on
 
   void Awake() override;
   void OnEnable() override;
+  // The glide, and the oil's sound kept going while the fryer is on.
+  void Update() override;
   void OnIntract() override;
 
  private:

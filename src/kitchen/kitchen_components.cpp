@@ -145,7 +145,8 @@ void RegisterStationsAndTools(platform::ComponentRegistry& registry) {
   registry.Register<Fryer>("Fryer")
       .Inherits<InteractableObjects>()
       .Field("smokeParticalSystem", &Fryer::smokeParticalSystem)
-      .Field("fryerBasket", &Fryer::fryerBasket);
+      .Field("fryerBasket", &Fryer::fryerBasket)
+      .Field("oilSound", &Fryer::oilSound);
   registry.Register<Bowl>("Bowl")
       .Inherits<InteractableObjects>()
       .Field("currentState", &Bowl::currentState)
@@ -161,6 +162,7 @@ void RegisterStationsAndTools(platform::ComponentRegistry& registry) {
       .Field("platePosition", &Plate::platePosition)
       .Field("deliverdOrderID", &Plate::deliverdOrderID)
       .Field("readyDish", &Plate::readyDish)
+      .Field("readySound", &Plate::readySound)
       .Method("WaitForScaleSet", &Plate::WaitForScaleSet);
   registry.Register<Tray>("Tray")
       .Inherits<InteractableObjects>()

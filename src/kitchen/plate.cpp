@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/kitchen_inventory.h"
+#include "core/sound_controller.h"
 #include "kitchen/burger_recipe.h"
 #include "kitchen/cutting_object.h"
 #include "kitchen/fries_recipe.h"
@@ -19,6 +20,12 @@ void Plate::OnEnable() {
   } else if (FriesRecipe::friesRecipe) {
     kitchen::SetFirstSlot(*this, FriesRecipe::friesRecipe->plate.get());
   }
+}
+
+void Plate::SetReadyForServing() {
+  if (readForServing) return;
+  readForServing = true;
+  if (readySound && SoundController::instance) SoundController::instance->OnInteractWithObjects(readySound);
 }
 
 void Plate::OnIntract() {

@@ -39,6 +39,7 @@ class Plate : public InteractableObjects {
   platform::ObjectRef<platform::SceneObject> platePosition;  // start-place marker
   int deliverdOrderID = 0;                                   // dish id (index into the menu items)
   platform::ObjectRef<platform::SceneObject> readyDish;      // hidden when the plate is reset
+  platform::AudioClipRef readySound;                         // the dish is done: a chime
 
   bool readForServing = false;
   BurgerPlateState burgerPlateState = BurgerPlateState::Empty;
@@ -46,6 +47,10 @@ class Plate : public InteractableObjects {
 
   void OnEnable() override;
   void OnIntract() override;
+
+  // The dish on it is finished: the plate may go to a tray. The chime sounds once, when it
+  // becomes ready.
+  void SetReadyForServing();
 
   // Called by the tray for each of its plates when it comes back after serving: frees the tray
   // slot, empties the plate and sends it to its start place.

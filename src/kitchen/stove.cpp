@@ -30,6 +30,11 @@ void Stove::OnEnable() {
   if (object()->childCount() > 0) smokeParticalSystem = object()->GetChild(0);
 }
 
+void Stove::Update() {
+  InteractableObjects::Update();
+  kitchen::KeepLoopPlaying(stoveSound.get(), stoveState == StoveState::StoveON);
+}
+
 void Stove::OnIntract() {
   if (stoveState != StoveState::StoveOFF) return;
   GameManager::CallAnalyticsEvent("Stove_On");

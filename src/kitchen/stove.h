@@ -26,6 +26,8 @@ class Stove : public InteractableObjects {
 
   void Awake() override;
   void OnEnable() override;
+  // The glide, and the burning sound kept going while the stove is on.
+  void Update() override;
   void OnIntract() override;
 
   void StartBeefCooking();

@@ -22,7 +22,11 @@ void RegisterSurface(platform::ComponentRegistry& registry, const char* name) {
 }  // namespace
 
 void RegisterRenovationComponents(platform::ComponentRegistry& registry) {
-  registry.Register<TrashObject>("TrashObject").Inherits<PlacableItem>().Method("DisableItem", &TrashObject::DisableItem);
+  registry.Register<TrashObject>("TrashObject")
+      .Inherits<PlacableItem>()
+      .Field("bagEffect", &TrashObject::bagEffect)
+      .Field("bagSound", &TrashObject::bagSound)
+      .Method("DisableItem", &TrashObject::DisableItem);
   registry.Register<Stains>("Stains")
       .Inherits<InteractableObjects>()
       .Field("inverse", &Stains::inverse)

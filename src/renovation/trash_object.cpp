@@ -49,6 +49,7 @@ void TrashObject::OnIntract() {
 
   if (hand == PlayerState::Dustbin) {
     platform::SceneObject* self = object();
+    const glm::vec3 where = self->position();
     // Into the bin: it leaves the trash container for good.
     if (platform::SceneObject* bin = controller ? controller->trashPickingPosition.get() : nullptr) {
       self->SetParent(bin, true);
@@ -66,6 +67,13 @@ void TrashObject::OnIntract() {
     Invoke("DisableItem", kHideDelaySeconds);
     if (PlayerController::instance) PlayerController::instance->PointerUp();
     if (pickObjectSound && SoundController::instance) SoundController::instance->OnInteractWithObjects(pickObjectSound);
+    // It does not just vanish: a puff where it lay, and the bag's sound.
+    if (bagEffect)
+      if (platform::SceneObject* puff = world().Instantiate(bagEffect.get())) {
+        puff->SetPosition(where);  // the effect's own turn (a puff points up)
+        platform::Destroy(puff, kPuffSeconds);
+      }
+    if (bagSound && SoundController::instance) SoundController::instance->OnInteractWithObjects(bagSound);
     return;
   }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/scene/fields.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 #include "player/placable_item.h"
@@ -22,6 +24,12 @@ class TrashObject : public PlacableItem {
  public:
   // How long trash stays in sight inside the bin before it goes.
   static constexpr float kHideDelaySeconds = 0.3f;
+  // How long a puff left where the trash lay lasts.
+  static constexpr float kPuffSeconds = 1.2f;
+
+  // Authored: what going into the bin shows and sounds like where the trash lay.
+  platform::TemplateRef bagEffect;
+  platform::AudioClipRef bagSound;
 
   void Start() override;
   void OnIntract() override;

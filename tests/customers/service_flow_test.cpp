@@ -11,6 +11,7 @@
 
 #include "core/kitchen_inventory.h"
 #include "customers/service_fixture.h"
+#include "fixtures/game/sounds_heard.h"
 #include "persistence/player_data.h"
 #include "platform/animation/animator.h"
 #include "platform/looks/material.h"
@@ -204,10 +205,25 @@ TEST_F(ServiceFlowTest, ARightTrayIsCarriedToTheTableEatenFromForTenSecondsAndPa
   EXPECT_FLOAT_EQ(trayObject()->localScale().x, 1.5f);
   EXPECT_TRUE(manager().trays[static_cast<std::size_t>(place)].isCounterOccupied);
 
+  const std::string till = customer->paySound.name;
+  ASSERT_FALSE(till.empty());
   ASSERT_TRUE(harness.StepUntil([&] { return customer->status != CustomerStatus::eating; }, 11.0f));
   EXPECT_NEAR(harness.world().time() - seated, 10.0, 2 * kFrame);
   EXPECT_EQ(player.cash(), cash + customer->orderPrice);
   EXPECT_EQ(harness.ReadText("HUD/Top Cash/Cash Text"), std::to_string(player.cash()));
+  // Paying shows the cash it adds over the customer, with the till on the objects' channel; the
+  // pop-up is gone a second and a half later.
+  const auto popups = customerObject->GetComponentsInChildren<platform::RisingBillboard>();
+  ASSERT_EQ(popups.size(), 1u);
+  const auto* label = popups[0]->object()->GetComponent<platform::Billboard>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "+" + std::to_string(customer->orderPrice));
+  EXPECT_EQ(gametest::TimesPlayed(harness, till, true), 1);
+  const double paid = harness.world().time();
+  const float shown = popups[0]->lifetime;
+  ASSERT_TRUE(harness.StepUntil([&] { return customerObject->GetComponentsInChildren<platform::RisingBillboard>().empty(); },
+                                3.0f));
+  EXPECT_NEAR(harness.world().time() - paid, shown, 2 * kFrame);
   // The tray is home again, empty.
   platform::SceneObject* home = harness.world().Find("Service/Tray Home");
   EXPECT_LT(glm::distance(trayObject()->position(), home->position()), 1e-3f);
@@ -259,8 +275,10 @@ TEST_F(ServiceFlowTest, AWrongTraySendsTheCustomerAwayUnpaidAndStaysInTheHand) {
     ASSERT_EQ(Customers().size(), 2u);
     EXPECT_EQ(Customers().back()->customerTableID, tableIndex);
     platform::ObjectRef<platform::SceneObject> leaving = customer->object();
+    const std::string till = customer->paySound.name;
     ASSERT_TRUE(StepWatchingCustomers([&] { return !leaving; }, 60.0f));
     EXPECT_EQ(player.cash(), cash);
+    EXPECT_EQ(gametest::TimesPlayed(harness, till), 0);
   }
 }
 

@@ -1,8 +1,10 @@
 // The burger line of the authored diner, from the grocery shelf to a ready plate.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "fixtures/game/sounds_heard.h"
 #include "kitchen/beef.h"
 #include "kitchen/burger.h"
 #include "kitchen/item_ids.h"
@@ -119,10 +121,17 @@ TEST_F(BurgerLineTest, FromTheShelvesToAReadyPlate) {
   EXPECT_EQ(burger().burgerIngredients, (std::vector<int>{1, 5, 4, 3, 6}));
 
   platform::SceneObject* plate = BurgerPlate().object();
+  const std::string chime = BurgerPlate().readySound.name;
+  ASSERT_FALSE(chime.empty());
   harness.StepSeconds(0.8f);
   EXPECT_FALSE(BurgerPlate().readForServing);
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime), 0);
   harness.StepSeconds(0.15f);
   EXPECT_TRUE(BurgerPlate().readForServing);
+  // The order is up: the chime, once, with the sounds of things in the kitchen.
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime, true), 1);
+  harness.StepSeconds(1.0f);
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime), 1);
   for (int child = 1; child <= 5; ++child) EXPECT_FALSE(plate->GetChild(child)->activeSelf()) << child;
   EXPECT_TRUE(plate->GetChild(6)->activeSelf());
   EXPECT_FALSE(burger().servingPlate);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "fixtures/game/sounds_heard.h"
 #include "kitchen/basket.h"
 #include "kitchen/bowl.h"
 #include "kitchen/fries.h"
@@ -111,7 +112,11 @@ TEST_P(FriesLineTest, FromThePotatoShelfToAReadyFriesPlate) {
   ASSERT_TRUE(TapAndSettle(Basket()));
   ASSERT_EQ(Held(), Basket());
   ASSERT_TRUE(Tap(game::Basket::basket->indicator[0].get()));
+  const std::string chime = FriesPlate().readySound.name;
+  ASSERT_FALSE(chime.empty());
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime), 0);
   EXPECT_NEAR(SecondsUntil([&] { return FriesPlate().readForServing; }, 10.0f) + frame, 3.5f, 2 * frame);
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime, true), 1);
   EXPECT_TRUE(FriesPlate().object()->GetChild(0)->activeSelf());
   const platform::SceneObject* home = game::Fryer::instance->fryerBasket.get();
   EXPECT_NEAR(SecondsUntil([&] { return Basket()->parent() == home->parent(); }, 10.0f), 1.0f, 2 * frame);
@@ -119,6 +124,7 @@ TEST_P(FriesLineTest, FromThePotatoShelfToAReadyFriesPlate) {
   EXPECT_FALSE(game::Basket::basket->filledWithFries);
   EXPECT_FALSE(fries().servingPlate);
   EXPECT_FALSE(FriedFriesShown());
+  EXPECT_EQ(gametest::TimesPlayed(harness, chime), 1);  // once for the portion
 
   // The ready plate is within the player's reach (the tray is not there yet).
   ASSERT_TRUE(Tap(FriesPlate().object()));

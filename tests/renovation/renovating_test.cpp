@@ -12,6 +12,7 @@
 #include "core/game_controller.h"
 #include "fixtures/game/game_test_env.h"
 #include "fixtures/game/restaurant_fixture.h"
+#include "fixtures/game/sounds_heard.h"
 #include "persistence/serialization_manager.h"
 #include "platform/harness/harness.h"
 #include "platform/input/first_person_controller.h"
@@ -409,6 +410,33 @@ class DinerCleaningTest : public ::testing::Test {
   gametest::GameTestEnv env;
   platform::Harness harness;
 };
+
+TEST_F(DinerCleaningTest, BaggedTrashLeavesAPuffWhereItLayAndTheBagIsHeardWhileTheSoundIsOn) {
+  StartGameplay();
+  platform::SceneObject* container = Restaurant_()->restaurantData.trashObjectsPrefab.get();
+  SelectTool("Dustbin");
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    gametest::SetSound(sound);
+    TrashObject* trash = container->GetChild(0)->GetComponent<TrashObject>();  // bagged ones leave it
+    ASSERT_TRUE(trash->bagEffect);
+    ASSERT_FALSE(trash->bagSound.name.empty());
+    const glm::vec3 lay = trash->object()->position();
+    const int heard = gametest::TimesPlayed(harness, trash->bagSound.name, true);
+    trash->OnIntract();
+    harness.Step(3);
+    std::vector<platform::ParticleSystem*> puffs;
+    for (platform::ParticleSystem* p : harness.world().FindObjectsOfType<platform::ParticleSystem>())
+      if (p->object()->name() == trash->bagEffect.name) puffs.push_back(p);
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_LT(glm::distance(puffs[0]->object()->position(), lay), 1e-3f);
+    EXPECT_FALSE(puffs[0]->particles().empty());
+    EXPECT_EQ(gametest::TimesPlayed(harness, trash->bagSound.name, true), heard + (sound ? 1 : 0));
+    const platform::ObjectRef<platform::SceneObject> puff = puffs[0]->object();
+    harness.StepSeconds(TrashObject::kPuffSeconds);
+    EXPECT_FALSE(puff);
+  }
+}
 
 TEST_F(DinerCleaningTest, TheTrashBagBinsAuthoredTrashAndTheWaterSprayWashesEveryAuthoredStain) {
   StartGameplay();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include <glm/glm.hpp>
 
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
@@ -20,10 +23,23 @@ float Unit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
 double AudioSource::Now() const { return followTimeScale ? world().clock().time : world().clock().unscaledTime; }
 
+float AudioSource::DistanceFactor(const AudioSystem* audio) const {
+  if (!(maxDistance > 0.0f) || !audio || !object()) return 1.0f;
+  const std::optional<glm::vec3> listener = audio->listener();
+  if (!listener) return 1.0f;
+  const float near = std::clamp(minDistance, 0.0f, maxDistance);
+  const float d = glm::distance(object()->position(), *listener);
+  if (d <= near) return 1.0f;
+  if (d >= maxDistance) return 0.0f;
+  // Falls off faster than a straight line, as a sound does across a room.
+  const float left = (maxDistance - d) / (maxDistance - near);
+  return left * left;
+}
+
 float AudioSource::EffectiveVolume() const {
   const World* w = object() ? &world() : nullptr;
   const AudioSystem* audio = w ? w->GetService<AudioSystem>() : nullptr;
-  return volume * (audio ? audio->busVolume(bus) : 1.0f);
+  return volume * (audio ? audio->busVolume(bus) : 1.0f) * DistanceFactor(audio);
 }
 
 VoiceSettings AudioSource::SettingsFor(const Voice& v) const { return VoiceSettings{Unit(EffectiveVolume() * v.scale), mute, v.loop}; }
@@ -127,7 +143,9 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("followTimeScale", &AudioSource::followTimeScale)
-      .Field("bus", &AudioSource::bus);
+      .Field("bus", &AudioSource::bus)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance);
 }
 
 }  // namespace platform

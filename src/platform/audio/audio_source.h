@@ -16,6 +16,9 @@ class ComponentRegistry;
 // slow down with the game's time scale) unless followTimeScale is set; a looping clip plays
 // until stopped. Stop ends the one-shots too. Hiding or disabling the source stops it; a hidden
 // or disabled source does not start (a diagnostic line says so).
+//
+// A source with a `maxDistance` is a thing in the room: it plays at its volume within
+// `minDistance` of the listener (the camera) and fades to silence at `maxDistance`.
 class AudioSource : public Component {
  public:
   AudioClipRef clip;
@@ -25,6 +28,8 @@ class AudioSource : public Component {
   bool playOnAwake = true;  // plays `clip` each time it is enabled
   bool followTimeScale = false;
   AudioBus bus = AudioBus::Effects;  // authored: whose volume setting scales this source
+  float minDistance = 1.0f;  // authored, metres
+  float maxDistance = 0.0f;  // authored, metres; 0: heard alike everywhere
 
   bool Play();
   void Stop();
@@ -60,6 +65,7 @@ class AudioSource : public Component {
   std::vector<Voice> voices_;  // the main voice, if any, is flagged by mainVoice_
   VoiceId mainVoice_ = 0;
   float EffectiveVolume() const;
+  float DistanceFactor(const AudioSystem* audio) const;
   float sentVolume_ = 1.0f;
   bool sentMute_ = false;
 };

@@ -5,7 +5,9 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/log/log.h"
+#include "platform/looks/view_components.h"
 #include "platform/resources/resource_folder.h"
+#include "platform/scene/scene_object.h"
 #include "platform/storage/atomic_file.h"
 
 namespace platform {
@@ -113,6 +115,12 @@ void AudioSystem::Watch(AudioSource* source) {
 }
 
 void AudioSystem::LateStep() {
+  // The camera is looked for only while a sound in the room plays.
+  if (std::any_of(watched_.begin(), watched_.end(), [](const ObjectRef<AudioSource>& w) { return w && w->maxDistance > 0.0f; })) {
+    // The camera found once is kept while it stays in sight: finding it walks the components.
+    if (!view_ || !view_->activeInHierarchy()) view_ = const_cast<SceneObject*>(ViewObject(world_));
+    listener_ = view_ ? std::optional<glm::vec3>(view_->position()) : std::nullopt;
+  }
   std::erase_if(watched_, [](const ObjectRef<AudioSource>& w) { return !w || !w->Refresh(); });
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
@@ -45,6 +48,10 @@ class AudioSystem : public WorldService {
   void SetBusVolume(AudioBus bus, float volume);
   float busVolume(AudioBus bus) const { return busVolumes_[static_cast<int>(bus)]; }
 
+  // Where the sounds are heard from: the camera's position at the end of the last frame in which
+  // a source with a distance played (none before, or without a camera). Those sources fade by it.
+  std::optional<glm::vec3> listener() const { return listener_; }
+
   VoiceId NextVoice() { return nextVoice_++; }
   // Sources with voices report here so that volume and mute changes reach the backend.
   void Watch(AudioSource* source);
@@ -58,6 +65,8 @@ class AudioSystem : public WorldService {
   std::unordered_map<std::string, bool> missing_;  // names already reported
   std::vector<ObjectRef<AudioSource>> watched_;
   VoiceId nextVoice_ = 1;
+  std::optional<glm::vec3> listener_;
+  ObjectRef<SceneObject> view_;
   float busVolumes_[2] = {1.0f, 1.0f};
 };
 

@@ -1,7 +1,10 @@
 #include "platform/looks/view_components.h"
 
+#include <algorithm>
+
 #include "platform/input/input_actions.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
 namespace platform {
@@ -15,6 +18,40 @@ const SceneObject* FindNamed(const SceneObject& o, std::string_view name) {
   return nullptr;
 }
 }  // namespace
+
+void RisingBillboard::Start() {
+  for (Billboard* b : object()->GetComponents<Billboard>()) looks_.push_back({b, b->color, b->textColor, b->size, b->offset});
+  Apply();
+}
+
+void RisingBillboard::Update() {
+  age_ += world().deltaTime();
+  if (age_ >= lifetime) {
+    Destroy(object());
+    return;
+  }
+  Apply();
+}
+
+void RisingBillboard::Apply() {
+  const float life = lifetime > 0.0f ? std::clamp(age_ / lifetime, 0.0f, 1.0f) : 1.0f;
+  // Eased: quick at first, settling as it goes.
+  const float lift = rise * (1.0f - (1.0f - life) * (1.0f - life));
+  const float pop = std::clamp(life / 0.1f, 0.0f, 1.0f);
+  const float grow = popScale + (1.0f - popScale) * pop;
+  const float from = std::clamp(fadeAfter, 0.0f, 0.999f);
+  const float alpha = life <= from ? 1.0f : 1.0f - (life - from) / (1.0f - from);
+  for (Look& look : looks_) {
+    Billboard* b = look.billboard.get();
+    if (!b) continue;
+    b->offset = look.offset + glm::vec3(0.0f, lift, 0.0f);
+    b->size = look.size * grow;
+    b->color = look.color;
+    b->color.a *= alpha;
+    b->textColor = look.textColor;
+    b->textColor.a *= alpha;
+  }
+}
 
 const SceneObject* ViewObject(const World& world, const Camera** camera) {
   if (camera) *camera = nullptr;
@@ -46,8 +83,15 @@ void RegisterViewComponents(ComponentRegistry& registry) {
       .Field("sprite", &Billboard::sprite)
       .Field("text", &Billboard::text)
       .Field("color", &Billboard::color)
+      .Field("textColor", &Billboard::textColor)
+      .Field("textScale", &Billboard::textScale)
       .Field("size", &Billboard::size)
       .Field("offset", &Billboard::offset);
+  registry.Register<RisingBillboard>("RisingBillboard")
+      .Field("lifetime", &RisingBillboard::lifetime)
+      .Field("rise", &RisingBillboard::rise)
+      .Field("fadeAfter", &RisingBillboard::fadeAfter)
+      .Field("popScale", &RisingBillboard::popScale);
   RegisterInputActionComponents(registry);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 
@@ -46,15 +47,44 @@ class Billboard : public Component {
   std::string sprite;               // authored: resources/sprites/<name>.png; empty: none
   std::string text;                 // authored: drawn when there is no sprite picture
   Color color{1.0f, 1.0f, 1.0f, 0.92f};  // authored: the panel
+  Color textColor{0.1f, 0.1f, 0.1f, 1.0f};  // authored: the text's ink
+  float textScale = 1.0f;           // authored: 1 writes the text a third of the panel high
   glm::vec2 size{0.5f, 0.5f};       // authored, metres
   glm::vec3 offset{0.0f, 0.0f, 0.0f};  // authored, from the object's origin in world axes
+};
+
+// A billboard that pops up, rises and fades (a "+5" over a paying customer): over `lifetime`
+// seconds of game time the billboards of its object grow in from `popScale` of their size in the
+// first tenth, rise by `rise` metres and, after `fadeAfter` of the lifetime, fade out; then the
+// object is destroyed.
+class RisingBillboard : public Component {
+ public:
+  float lifetime = 1.5f;   // authored, seconds
+  float rise = 0.5f;       // authored, metres
+  float fadeAfter = 0.5f;  // authored, share of the lifetime
+  float popScale = 0.6f;   // authored
+
+  void Start() override;
+  void Update() override;
+  float age() const { return age_; }
+
+ private:
+  struct Look {
+    ObjectRef<Billboard> billboard;
+    Color color, textColor;
+    glm::vec2 size{0.0f};
+    glm::vec3 offset{0.0f};
+  };
+  void Apply();
+  std::vector<Look> looks_;
+  float age_ = 0.0f;
 };
 
 // The camera the renderer draws from: the first shown, enabled Camera; else, for scenes authored
 // before cameras existed, the object named "Main Camera" or "Camera". None when there is neither.
 const SceneObject* ViewObject(const World& world, const Camera** camera = nullptr);
 
-// Camera, Light, Billboard and the input action bindings, with their authored fields.
+// Camera, Light, Billboard, RisingBillboard and the input action bindings, with their authored fields.
 void RegisterViewComponents(ComponentRegistry& registry);
 
 }  // namespace platform

@@ -24,7 +24,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       maxParticles(other.maxParticles),
       startSize(other.startSize),
       startColor(other.startColor),
-      randomSeed(other.randomSeed) {}
+      randomSeed(other.randomSeed),
+      burstCount(other.burstCount),
+      speedVariation(other.speedVariation),
+      drag(other.drag),
+      endSize(other.endSize) {}
 
 ParticleSystem::~ParticleSystem() {
   if (physics_ && registered_) physics_->Unregister(*this);
@@ -40,6 +44,7 @@ void ParticleSystem::OnDisable() {
   playing_ = false;
   particles_.clear();
   emitCarry_ = 0.0f;
+  pendingBurst_ = 0;
   if (physics_ && registered_) physics_->Unregister(*this);
 }
 
@@ -49,8 +54,17 @@ void ParticleSystem::Play() {
     rng_.seed(static_cast<std::mt19937::result_type>(randomSeed));
     seeded_ = true;
   }
-  if (!playing_) emitCarry_ = 0.0f;
+  if (!playing_) {
+    emitCarry_ = 0.0f;
+    pendingBurst_ = std::max(0, burstCount);
+  }
   playing_ = true;
+}
+
+float ParticleSystem::SizeAt(float age, float lifetime) const {
+  if (endSize < 0.0f || !(lifetime > 0.0f)) return startSize;
+  const float t = std::clamp(age / lifetime, 0.0f, 1.0f);
+  return startSize + (endSize - startSize) * t;
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -78,8 +92,10 @@ void ParticleSystem::Simulate(float step, std::vector<ParticleHit>& hits) {
 
   if (playing_) {
     emitCarry_ += std::max(0.0f, emissionRate) * step;
-    const float whole = std::floor(emitCarry_);
+    float whole = std::floor(emitCarry_);
     emitCarry_ -= whole;
+    whole += static_cast<float>(pendingBurst_);
+    pendingBurst_ = 0;
     const glm::vec3 origin = emitter->position();
     const glm::vec3 forward = emitter->forward();
     const std::size_t cap = static_cast<std::size_t>(std::clamp(maxParticles, 0, kParticleCeiling));
@@ -91,6 +107,10 @@ void ParticleSystem::Simulate(float step, std::vector<ParticleHit>& hits) {
       Particle p;
       p.position = origin;
       p.velocity = RandomDirection(forward) * startSpeed;
+      if (speedVariation > 0.0f) {
+        std::uniform_real_distribution<float> share(1.0f - std::min(speedVariation, 1.0f), 1.0f);
+        p.velocity *= share(rng_);
+      }
       p.lifetime = std::max(0.0f, startLifetime);
       particles_.push_back(p);
     }
@@ -114,6 +134,7 @@ void ParticleSystem::Simulate(float step, std::vector<ParticleHit>& hits) {
     p.age += step;
     if (p.age >= p.lifetime) continue;
     p.velocity += g * step;
+    if (drag > 0.0f) p.velocity *= std::max(0.0f, 1.0f - drag * step);
     const glm::vec3 move = p.velocity * step;
     const float length = glm::length(move);
     if (collides && physics_ && length > 0.0f) {
@@ -147,6 +168,10 @@ void RegisterParticleComponents(ComponentRegistry& registry) {
       .Field("startSize", &ParticleSystem::startSize)
       .Field("startColor", &ParticleSystem::startColor)
       .Field("randomSeed", &ParticleSystem::randomSeed)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("speedVariation", &ParticleSystem::speedVariation)
+      .Field("drag", &ParticleSystem::drag)
+      .Field("endSize", &ParticleSystem::endSize)
       .Method("Play", &ParticleSystem::Play)
       .Method("Stop", &ParticleSystem::Stop);
 }

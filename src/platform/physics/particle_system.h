@@ -45,6 +45,10 @@ class ParticleHitObserver {
 // colliders of the emitter's object and its parents); the first hit calls OnParticleCollision
 // (emitter object) on the components of the object hit, once per physics step and object, and
 // the particle dies. Stop ends the emission; live particles fly on until they die.
+//
+// A puff rather than a stream: `burstCount` particles leave at once when it starts playing, at
+// speeds of startSpeed times 1 - speedVariation .. 1, slowed by `drag` (a share of their speed
+// lost each second), growing from startSize to endSize as they age.
 class ParticleSystem : public Component {
  public:
   // Whatever `maxParticles` says, a system holds no more than this many live particles: each one
@@ -63,6 +67,13 @@ class ParticleSystem : public Component {
   float startSize = 0.05f;           // authored, for the renderer
   Color startColor;                  // authored, for the renderer
   int randomSeed = 1;                // authored
+  int burstCount = 0;                // authored, particles at the start of a play
+  float speedVariation = 0.0f;       // authored, 0..1
+  float drag = 0.0f;                 // authored, per second
+  float endSize = -1.0f;             // authored, for the renderer; negative: startSize
+
+  // The size of a particle at `age` of its `lifetime`.
+  float SizeAt(float age, float lifetime) const;
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& other);
@@ -92,6 +103,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool registered_ = false;
   float emitCarry_ = 0.0f;
+  int pendingBurst_ = 0;
   std::uint64_t hits_ = 0;
   std::mt19937 rng_;
   bool seeded_ = false;

@@ -756,8 +756,8 @@ void SceneRenderer::FlushSprites(SpriteBatch& batch, int shape, GLuint texture) 
 // Every particle as a soft round dot, in one call; it fades as it ages.
 void SceneRenderer::DrawParticles(const World& world, SpriteBatch& batch) {
   for (const ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-    const float half = std::max(0.001f, ps->startSize) * 0.5f;
     for (const Particle& p : ps->particles()) {
+      const float half = std::max(0.001f, ps->SizeAt(p.age, p.lifetime)) * 0.5f;
       const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
       batch.Add(p.position, glm::vec2(half), glm::vec4(Rgb(ps->startColor), ps->startColor.a * (0.35f + 0.65f * life)));
       ++stats_.particles;
@@ -788,7 +788,8 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
         const float pixelsPerMetre = frame.size.y / (2.0f * depth * std::tan(glm::radians(frame.fov) * 0.5f));
         labels_.push_back(
-            {b->text, {(ndc.x * 0.5f + 0.5f) * frame.size.x, (0.5f - ndc.y * 0.5f) * frame.size.y}, half.y * 0.7f * pixelsPerMetre});
+            {b->text, {(ndc.x * 0.5f + 0.5f) * frame.size.x, (0.5f - ndc.y * 0.5f) * frame.size.y}, half.y * 0.7f * std::max(b->textScale, 0.0f) * pixelsPerMetre,
+             b->textColor.vec()});
       }
     }
   }

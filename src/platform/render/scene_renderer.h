@@ -38,6 +38,7 @@ struct WorldLabel {
   std::string text;
   glm::vec2 screen{0.0f};
   float pixelHeight = 0.0f;
+  glm::vec4 color{0.1f, 0.1f, 0.1f, 1.0f};
 };
 
 // Draws the scene as the camera sees it: every shown MeshRenderer with its material slots (lit by

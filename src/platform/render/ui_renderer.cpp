@@ -335,7 +335,7 @@ void UiRenderer::DrawLabels(const std::vector<WorldLabel>& labels) {
   for (const WorldLabel& l : labels) {
     const float px = std::clamp(l.pixelHeight, 10.0f, 96.0f);
     const glm::vec2 box(px * 12.0f, px * 1.3f);
-    DrawText(l.text, l.screen - box * 0.5f, box, px, static_cast<int>(TextAnchor::MiddleCenter), {0.1f, 0.1f, 0.1f, 1.0f});
+    DrawText(l.text, l.screen - box * 0.5f, box, px, static_cast<int>(TextAnchor::MiddleCenter), l.color);
   }
 }
 

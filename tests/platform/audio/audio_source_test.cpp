@@ -3,6 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/log/log.h"
+#include "platform/looks/view_components.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/world.h"
 
@@ -134,6 +135,34 @@ TEST_F(AudioSourceTest, VolumeAndMuteChangesReachTheBackend) {
   EXPECT_TRUE(source->isPlaying());  // muted sound still plays, silently
   Frames(1);
   EXPECT_EQ(Count(Kind::Change), 1);
+}
+
+TEST_F(AudioSourceTest, ASoundInTheRoomFadesWithTheCamerasDistance) {
+  SceneObject* eye = world.CreateObject("Eye");
+  eye->AddComponent<Camera>();
+  source->clip = music;
+  source->loop = true;
+  source->volume = 0.8f;
+  source->minDistance = 2.0f;
+  source->maxDistance = 10.0f;
+  source->Play();
+  struct Case {
+    float distance;
+    float volume;
+  };
+  // Full within the near distance, silent past the far one, falling faster than a line between.
+  for (const Case c : {Case{1.0f, 0.8f}, Case{6.0f, 0.2f}, Case{9.0f, 0.0125f}, Case{12.0f, 0.0f}, Case{2.0f, 0.8f}}) {
+    SCOPED_TRACE(c.distance);
+    eye->SetPosition({0.0f, 0.0f, c.distance});
+    Frames(1);
+    const auto& last = audio.silent()->events().back();
+    EXPECT_NEAR(last.settings.volume, c.volume, 1e-4f);
+  }
+  // A source without a far distance is heard alike everywhere.
+  source->maxDistance = 0.0f;
+  eye->SetPosition({0.0f, 0.0f, 50.0f});
+  Frames(1);
+  EXPECT_NEAR(audio.silent()->events().back().settings.volume, 0.8f, 1e-4f);
 }
 
 TEST(AudioFileTest, ClipsByNameFromTheSceneFileAndPlayOnAwake) {
