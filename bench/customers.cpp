@@ -1,5 +1,6 @@
-// The frame tick of the authored diner in service with 8 customers at once: some walking in or
-// out, some waiting at the counter, some eating at their tables. Every waiting customer is
+// The frame tick of the authored diner in service with 0, 1, 8, 16 or 24 customers at once (the
+// first argument): some walking in or out, some waiting at the counter, some eating at their
+// tables; beyond eight, the ones who find no table or counter place wait their turn. Every waiting customer is
 // served its order 3 seconds after it shows it, so the mix keeps turning over. Customers that
 // have given their place back and walk out are counted in "customers" too.
 // "budget_ratio" is the frame's cost over a 60 Hz frame (16.7 ms); read its median.
@@ -66,7 +67,7 @@ void Furnish(platform::World& world, game::CustomerManager& manager) {
   manager.maxCustomerDelay = 2.0f;
 }
 
-void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
+void BM_DinerFrameWithCustomers(benchmark::State& state) {
   game::RegisterGameComponents();
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("diner-bench-customers-" + std::to_string(getpid()));
@@ -151,6 +152,8 @@ void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
     if (!frameMs.empty()) {
       state.counters["median_ms"] = frameMs[frameMs.size() / 2];
       state.counters["p99_ms"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+      state.counters["median_budget"] = state.counters["median_ms"] / (kBudgetSeconds * 1000.0);
+      state.counters["p99_budget"] = state.counters["p99_ms"] / (kBudgetSeconds * 1000.0);
       state.counters["worst_ms"] = frameMs.back();
       state.counters["over_2ms"] =
           static_cast<double>(frameMs.end() - std::upper_bound(frameMs.begin(), frameMs.end(), 2.0));
@@ -162,9 +165,12 @@ void BM_DinerFrameWithEightCustomers(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 // The empty diner (0) is the base the customers' share is read against.
-BENCHMARK(BM_DinerFrameWithEightCustomers)
+BENCHMARK(BM_DinerFrameWithCustomers)
     ->Args({0, 0})
+    ->Args({1, 0})
     ->Args({kCustomers, 0})
+    ->Args({16, 0})
+    ->Args({24, 0})
     ->Args({kCustomers, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)
