@@ -96,7 +96,11 @@ ParticleStepHits PhysicsWorld::Impl::SimulateParticles(float step) {
 void PhysicsWorld::FixedStep(float step) {
   Impl& im = *impl_;
   im.Sync();
-  if (step > 0.0f) im.world.stepSimulation(step, 0);
+  if (step > 0.0f) {
+    im.dispatcher.stepping = true;
+    im.world.stepSimulation(step, 0);
+    im.dispatcher.stepping = false;
+  }
   im.WriteBack();
   const std::vector<TriggerEntry> entries = im.FindTriggerEntries();
   const ParticleStepHits particleHits = im.SimulateParticles(step);

@@ -158,6 +158,20 @@ struct PairFilter : public btOverlapFilterCallback {
   }
 };
 
+// The step's narrow phase leaves triggers out: nothing pushes them or is pushed by them, and which
+// pairs overlap a trigger is worked out after the step (FindTriggerEntries) from the broadphase's
+// pairs, which still include them.
+// Only while the step runs: the queries (contactTest, contactPairTest) ask the same dispatcher,
+// and some of Bullet's algorithms make no contacts at all for a pair it says needs none.
+struct StepDispatcher : public btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool stepping = false;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (stepping && !(a->hasContactResponse() && b->hasContactResponse())) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 // A trigger and a collider that started to overlap it in this step.
 struct TriggerEntry {
   ObjectRef<Collider> trigger, other;
@@ -188,7 +202,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  physics_detail::StepDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
