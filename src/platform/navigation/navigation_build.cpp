@@ -292,6 +292,19 @@ std::vector<Source> NavigationService::Impl::Gather() {
   seenMembership = physics->membershipRevision();
   seenSources = owner.sourceRevision_;
   const NavMeshSettings& s = owner.settings_;
+  // What the last gather made of each collider, kept while the collider and the settings are the
+  // same: triangulating every collider again whenever one joins or leaves was most of a gather.
+  const bool sameSettings = gathered && std::memcmp(&gatheredWith, &s, sizeof s) == 0;
+  std::unordered_map<const Collider*, const Source*> previous;
+  if (sameSettings) {
+    for (const Source& old : sources)
+      if (old.collider) previous.emplace(old.raw, &old);
+  } else {
+    steppedOver.clear();
+  }
+  gatheredWith = s;
+  gathered = true;
+  std::unordered_map<const Collider*, SteppedOver> stillSteppedOver;
   for (Collider* c : physics->colliders()) {
     if (c->isTrigger || c->isCharacter()) continue;
     // Bodies that fly about are no obstacles; kinematic ones (furniture put in place) are.
@@ -311,6 +324,17 @@ std::vector<Source> NavigationService::Impl::Gather() {
       }
     }
     if (skip) continue;
+    const std::uint64_t revision = c->physicsRevision();
+    if (auto it = previous.find(c); it != previous.end() && it->second->collider.get() == c &&
+                                     it->second->revision == revision && it->second->walkable == walkable) {
+      out.push_back(*it->second);
+      continue;
+    }
+    if (auto it = steppedOver.find(c); it != steppedOver.end() && it->second.collider.get() == c &&
+                                        it->second.revision == revision && it->second.walkable == walkable) {
+      stillSteppedOver.emplace(c, it->second);
+      continue;
+    }
     Source src;
     src.collider = c;
     src.raw = c;
@@ -319,7 +343,10 @@ std::vector<Source> NavigationService::Impl::Gather() {
     Triangulate(*c, walkable, src);
     if (src.tris.empty()) continue;
     if (!walkable) {
-      if (src.bounds.size().y < s.maxClimb) continue;  // stepped over
+      if (src.bounds.size().y < s.maxClimb) {  // stepped over
+        stillSteppedOver.emplace(c, SteppedOver{ObjectRef<Collider>(c), revision, walkable});
+        continue;
+      }
       if (c->shape().kind != ShapeKind::Mesh) {
         std::vector<glm::vec2> ground;
         for (std::size_t i = 0; i + 2 < src.verts.size(); i += 3) ground.emplace_back(src.verts[i], src.verts[i + 2]);
@@ -330,6 +357,7 @@ std::vector<Source> NavigationService::Impl::Gather() {
     }
     out.push_back(std::move(src));
   }
+  steppedOver = std::move(stillSteppedOver);
   return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,6 +69,17 @@ struct NavigationService::Impl {
   std::vector<NavMeshAgent*> agents;
   std::uint64_t seenMembership = 0;
   std::uint64_t seenSources = 0;
+  // Colliders the last gather left out as low enough to step over, with the revision it saw:
+  // while they stay as they were they are left out again without being triangulated.
+  struct SteppedOver {
+    ObjectRef<Collider> collider;
+    std::uint64_t revision = 0;
+    bool walkable = false;
+  };
+  std::unordered_map<const Collider*, SteppedOver> steppedOver;
+  // The settings the sources were gathered with; others gather everything afresh.
+  NavMeshSettings gatheredWith;
+  bool gathered = false;
   glm::vec3 origin{0.0f};
   float tileWorld = 3.2f;
   int tilesX = 0, tilesZ = 0;
