@@ -25,6 +25,7 @@
 #include "platform/log/log.h"
 #include "platform/render/gl_window.h"
 #include "platform/sdl_input/input_router.h"
+#include "runner/game_start.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/sdl_audio/sdl_audio_backend.h"
@@ -472,6 +473,9 @@ void ShutDown(platform::World& world, std::unique_ptr<platform::render::InputRou
 int RunDesktop(platform::World& world, const DesktopOptions& options) {
   std::vector<ScriptedEvent> scripted;
   if (!LoadScriptedInput(options, scripted)) return 2;
+  // Screenshots and benchmarks show the same diner every time: the customers' draws start from
+  // the headless runner's default seed.
+  if (!options.screenshot.empty() || options.benchmarkFrames > 0) runner::ApplySeed(0);
   Devices devices;
   if (!OpenDevices(world, options, devices)) return kNoDesktop;
   platform::AudioSystem& audio = StartSound(world);

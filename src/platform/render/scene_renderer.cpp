@@ -23,143 +23,6 @@ namespace platform::render {
 
 namespace {
 
-constexpr int kMaxPointLights = 8;
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec3 uMetric;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vLocalNormal;
-out vec2 vUv;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vLocal = aPos * uMetric;
-  vLocalNormal = aNormal;
-  vUv = aUv;
-  gl_Position = uViewProj * w;
-}
-)";
-
-// Patterns are painted in metres of the object's own surface (so they keep their size however
-// large the object is and move with it), picked from the axis the surface faces.
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec2 vUv;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uTexColor;
-uniform int uTexKind;
-uniform vec2 uTexScale;
-uniform vec3 uEmission;
-uniform float uSmooth;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uBounce;
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
-uniform vec3 uEye;
-uniform sampler2D uMask;
-uniform int uHasMask;
-
-float hash(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float fbm(vec2 p) {
-  float v = 0.0;
-  float a = 0.5;
-  for (int i = 0; i < 4; ++i) { v += a * noise(p); p = p * 2.03 + 17.0; a *= 0.5; }
-  return v;
-}
-vec2 surfaceCoords() {
-  vec3 n = abs(vLocalNormal);
-  vec2 q = n.x > n.y && n.x > n.z ? vLocal.zy : (n.y > n.z ? vLocal.xz : vLocal.xy);
-  return q * uTexScale;
-}
-vec3 pattern(vec3 base) {
-  if (uTexKind == 0) return base;
-  vec2 p = surfaceCoords();
-  if (uTexKind == 1) {  // tiles with grout
-    vec2 f = fract(p);
-    float edge = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
-    float grout = 1.0 - smoothstep(0.015, 0.04, edge);
-    float shade = 1.0 + (hash(floor(p)) - 0.5) * 0.08;
-    return mix(base * shade, uTexColor, grout);
-  }
-  if (uTexKind == 2) {  // planks with grain
-    float plank = floor(p.y * 5.0);
-    float along = p.x + hash(vec2(plank, 1.0)) * 7.0;
-    float fy = fract(p.y * 5.0);
-    float seam = 1.0 - smoothstep(0.0, 0.04, min(fy, 1.0 - fy));
-    float fx = fract(along / 1.7);
-    seam = max(seam, 1.0 - smoothstep(0.0, 0.006, min(fx, 1.0 - fx)));
-    float grain = noise(vec2(along * 2.0, p.y * 90.0)) * 0.6 + noise(vec2(along * 0.4, p.y * 14.0)) * 0.4;
-    vec3 c = mix(base * (0.88 + 0.24 * hash(vec2(plank, 3.0))), uTexColor, grain * 0.35);
-    return mix(c, c * 0.5, seam);
-  }
-  if (uTexKind == 3) {  // plaster: soft mottling and flecks
-    float m = fbm(p * 3.0);
-    float fleck = step(0.985, hash(floor(p * 120.0)));
-    return mix(base, uTexColor, clamp(m * 0.3 + fleck * 0.25, 0.0, 1.0));
-  }
-  if (uTexKind == 4) {  // fresh paint: faint roller strokes
-    return mix(base, uTexColor, noise(vec2(p.x * 24.0, p.y * 1.5)) * 0.07);
-  }
-  if (uTexKind == 5) {  // brushed metal
-    return mix(base, uTexColor, noise(vec2(p.x * 1.5, p.y * 180.0)) * 0.4);
-  }
-  // grime: blotches, streaks running down and flecks of dirt
-  float blot = smoothstep(0.42, 0.72, fbm(p * 2.2));
-  float streak = smoothstep(0.5, 0.9, noise(vec2(p.x * 7.0, p.y * 0.6)));
-  float fleck = step(0.97, hash(floor(p * 60.0)));
-  return mix(base, uTexColor, clamp(blot * 0.7 + streak * 0.25 + fleck * 0.5, 0.0, 1.0));
-}
-void main() {
-  float alpha = uColor.a;
-  if (uHasMask == 1) alpha *= texture(uMask, vUv).a;
-  if (alpha < 0.004) discard;
-  vec3 base = pattern(uColor.rgb);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uEye - vWorld);
-  float shininess = mix(8.0, 96.0, uSmooth);
-  vec3 light = uAmbient + uBounce * max(-n.y, 0.0) + uSunColor * max(dot(n, -uSunDir), 0.0);
-  vec3 shine = uSunColor * pow(max(dot(n, normalize(v - uSunDir)), 0.0), shininess) * uSmooth * 0.4;
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 l = uPointPos[i] - vWorld;
-    float d = length(l);
-    float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
-    att *= att;
-    l /= max(d, 1e-4);
-    light += uPointColor[i] * max(dot(n, l), 0.0) * att;
-    shine += uPointColor[i] * pow(max(dot(n, normalize(v + l)), 0.0), shininess) * uSmooth * 0.4 * att;
-  }
-  fragColor = vec4(base * light + shine + uEmission, alpha);
-}
-)";
-
 const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -228,7 +91,7 @@ const Material& PlainMaterial() {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-  if (!litProgram_) return;  // nothing was made (no context)
+  if (!spriteProgram_) return;  // nothing was made (no context)
   auto release = [](GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -245,15 +108,16 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
   glDeleteTextures(1, &whiteTexture_);
-  glDeleteProgram(litProgram_);
   glDeleteProgram(spriteProgram_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  litProgram_ = BuildProgram(kLitVertex, kLitFragment, error);
-  if (!litProgram_) return false;
+  if (!lit_.Init(error) || !patterns_.Bake(error)) return false;
   spriteProgram_ = BuildProgram(kSpriteVertex, kSpriteFragment, error);
   if (!spriteProgram_) return false;
+  spriteViewProj_ = glGetUniformLocation(spriteProgram_, "uViewProj");
+  spriteTex_ = glGetUniformLocation(spriteProgram_, "uTex");
+  spriteShape_ = glGetUniformLocation(spriteProgram_, "uShape");
   box_ = Upload(MakeBox());
   sphere_ = Upload(MakeSphere());
   cylinder_ = Upload(MakeCylinder());
@@ -300,6 +164,13 @@ SceneRenderer::GpuMesh SceneRenderer::Upload(const MeshData& data) {
   glBindVertexArray(0);
   m.parts = data.parts;
   m.count = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty()) {
+    m.boundsMin = m.boundsMax = data.vertices.front().position;
+    for (const Vertex& v : data.vertices) {
+      m.boundsMin = glm::min(m.boundsMin, v.position);
+      m.boundsMax = glm::max(m.boundsMax, v.position);
+    }
+  }
   return m;
 }
 
@@ -352,12 +223,7 @@ struct SceneRenderer::Lights {
   glm::vec3 sunColor{0.0f};  // black without a sun
   glm::vec3 ambient{0.0f};
   glm::vec3 bounce{0.0f};
-  std::vector<Point> points;  // the nearest to the camera, at most kMaxPointLights
-};
-
-struct SceneRenderer::LitUniforms {
-  GLint model, viewProj, normalMat, metric, color, texColor, texKind, texScale, emission, smooth, sunDir, sunColor, ambient, bounce,
-      pointCount, pointPos, pointColor, pointRange, eye, mask, hasMask;
+  std::vector<Point> points;  // the nearest to the camera first, at most kMaxFrameLights
 };
 
 struct SceneRenderer::Draw {
@@ -370,6 +236,8 @@ struct SceneRenderer::Draw {
   bool twoSided;
   GLuint mask;
   float depth;
+  glm::vec3 boundsMin, boundsMax;  // the mesh's box in the world, for the lights that reach it
+  float reach;                     // the farthest the mesh's vertices lie from its origin along an axis, in metres
 };
 
 struct SceneRenderer::DrawLists {
@@ -393,11 +261,11 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
   labels_.clear();
   const Frame frame = SetUpView(world, viewport);
   BeginFrame(frame, viewport);
-  const LitUniforms u = UseLitProgram(frame, CollectLights(world));
+  UploadFrame(frame, CollectLights(world));
   DrawLists draws = CollectDraws(world, frame);
   DropUnseenMasks();
-  DrawOpaque(u, draws.opaque);
-  DrawBlended(u, draws.blended);
+  DrawOpaque(draws.opaque);
+  DrawBlended(draws.blended);
   SpriteBatch batch = BeginSprites(frame);
   DrawParticles(world, batch);
   DrawBillboards(world, frame, sprites, batch);
@@ -486,33 +354,30 @@ SceneRenderer::Lights SceneRenderer::CollectLights(const World& world) const {
   if (!haveAmbient) lights.ambient = glm::vec3(anyLight ? 0.25f : 0.4f);
   auto& points = lights.points;
   std::sort(points.begin(), points.end(), [](const Lights::Point& a, const Lights::Point& b) { return a.distance < b.distance; });
-  if (points.size() > kMaxPointLights) points.resize(kMaxPointLights);
+  if (points.size() > kMaxFrameLights) points.resize(kMaxFrameLights);
   return lights;
 }
 
-// The lit program with what is the same for every mesh of the frame: the camera and the lights.
-SceneRenderer::LitUniforms SceneRenderer::UseLitProgram(const Frame& frame, const Lights& lights) {
-  glUseProgram(litProgram_);
-  auto at = [p = litProgram_](const char* name) { return glGetUniformLocation(p, name); };
-  const LitUniforms u{at("uModel"),      at("uViewProj"),   at("uNormalMat"), at("uMetric"),     at("uColor"),
-                      at("uTexColor"),   at("uTexKind"),    at("uTexScale"),  at("uEmission"),   at("uSmooth"),
-                      at("uSunDir"),     at("uSunColor"),   at("uAmbient"),   at("uBounce"),     at("uPointCount"), at("uPointPos"),
-                      at("uPointColor"), at("uPointRange"), at("uEye"),       at("uMask"),       at("uHasMask")};
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
-  glUniform3fv(u.sunDir, 1, glm::value_ptr(lights.sunDir));
-  glUniform3fv(u.sunColor, 1, glm::value_ptr(lights.sunColor));
-  glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
-  glUniform3fv(u.bounce, 1, glm::value_ptr(lights.bounce));
-  glUniform3fv(u.eye, 1, glm::value_ptr(view_.position));
-  glUniform1i(u.pointCount, static_cast<GLint>(lights.points.size()));
+// What is the same for every lit draw of the frame, in the lit programs' frame block: the camera
+// and the lights.
+void SceneRenderer::UploadFrame(const Frame& frame, const Lights& lights) {
+  FrameBlock b;
+  b.viewProj = frame.viewProj;
+  b.eye = glm::vec4(view_.position, 1.0f);
+  b.sunDir = glm::vec4(lights.sunDir, 0.0f);
+  b.sunColor = glm::vec4(lights.sunColor, 0.0f);
+  b.ambient = glm::vec4(lights.ambient, 0.0f);
+  b.bounce = glm::vec4(lights.bounce, 0.0f);
+  framePoints_.clear();
   for (std::size_t i = 0; i < lights.points.size(); ++i) {
-    const GLint k = static_cast<GLint>(i);
-    glUniform3fv(u.pointPos + k, 1, glm::value_ptr(lights.points[i].position));
-    glUniform3fv(u.pointColor + k, 1, glm::value_ptr(lights.points[i].color));
-    glUniform1f(u.pointRange + k, lights.points[i].range);
+    const Lights::Point& p = lights.points[i];
+    b.pointPosRange[i] = glm::vec4(p.position, p.range);
+    b.pointColor[i] = glm::vec4(p.color, 1.0f / p.range);
+    framePoints_.push_back(b.pointPosRange[i]);
   }
-  glUniform1i(u.mask, 0);
-  return u;
+  lit_.UploadFrame(b);
+  current_ = nullptr;
+  boundPattern_ = 0;
 }
 
 // ------------------------------------------------------------------------------------ meshes
@@ -604,8 +469,16 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
   if (const auto* paint = o->GetComponent<PaintableTexture>(); paint && paint->isActiveAndEnabled()) mask = MaskFor(*paint);
   const glm::vec4 center = model * glm::vec4(0, 0, 0, 1);
   const float depth = glm::dot(glm::vec3(center) - view_.position, frame.forward);
+  // The mesh's box in the world: its centre moved, its half sizes through the matrix's magnitudes.
+  const glm::vec3 localCenter = (mesh->boundsMin + mesh->boundsMax) * 0.5f, localHalf = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
+  const glm::vec3 worldCenter(model * glm::vec4(localCenter, 1.0f));
+  glm::vec3 worldHalf(0.0f);
+  for (int c = 0; c < 3; ++c) worldHalf += glm::abs(glm::vec3(model[c])) * localHalf[c];
+  const glm::vec3 farthest = glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)) * metric;
+  const float reach = std::max({farthest.x, farthest.y, farthest.z});
+  const Draw placed{nullptr, mesh->vao, 0, 0, model, metric, false, false, mask, depth, worldCenter - worldHalf, worldCenter + worldHalf, reach};
   if (gpuModel) {
-    AddModelDraws(r, *gpuModel, Draw{nullptr, mesh->vao, 0, 0, model, metric, false, false, mask, depth}, out);
+    AddModelDraws(r, *gpuModel, placed, out);
     return;
   }
 
@@ -623,16 +496,12 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
   for (int p = 0; p < (same ? 1 : parts); ++p) {
     const int slot = p < static_cast<int>(r.materials.size()) ? p : 0;
     const Material* m = slotMaterial(p);
-    Draw d{m,
-           mesh->vao,
-           same ? 0u : mesh->parts[static_cast<std::size_t>(p)].first,
-           same ? static_cast<std::uint32_t>(mesh->count) : mesh->parts[static_cast<std::size_t>(p)].count,
-           model,
-           metric,
-           r.IsKeywordEnabledFor(slot, "_EMISSION"),
-           r.shape == MeshShape::Quad,
-           mask,
-           depth};
+    Draw d = placed;
+    d.material = m;
+    d.first = same ? 0u : mesh->parts[static_cast<std::size_t>(p)].first;
+    d.count = same ? static_cast<std::uint32_t>(mesh->count) : mesh->parts[static_cast<std::size_t>(p)].count;
+    d.emission = r.IsKeywordEnabledFor(slot, "_EMISSION");
+    d.twoSided = r.shape == MeshShape::Quad;
     (m->color.a < 0.999f || mask ? out.blended : out.opaque).push_back(d);
   }
 }
@@ -680,22 +549,73 @@ void SceneRenderer::DropUnseenMasks() {
   }
 }
 
-void SceneRenderer::DrawMesh(const LitUniforms& u, const Draw& d) {
+// The frame's point lights whose range reaches the draw's box, at most kMaxDrawLights of them
+// (the nearest to the box), in the frame's order; returns how many.
+int SceneRenderer::PickLights(const Draw& d, GLint out[kMaxDrawLights]) const {
+  const int lights = static_cast<int>(framePoints_.size());
+  if (!options_.lightsByRange) {
+    for (int i = 0; i < std::min(lights, kMaxDrawLights); ++i) out[i] = i;
+    return std::min(lights, kMaxDrawLights);
+  }
+  struct Reach {
+    float distance;
+    int index;
+  };
+  Reach reach[kMaxFrameLights];
+  int n = 0;
+  for (int i = 0; i < lights; ++i) {
+    const glm::vec4& light = framePoints_[static_cast<std::size_t>(i)];
+    const glm::vec3 p(light);
+    const float distance = glm::length(p - glm::clamp(p, d.boundsMin, d.boundsMax));
+    if (distance < light.w) reach[n++] = {distance, i};
+  }
+  if (n > kMaxDrawLights) {
+    std::partial_sort(reach, reach + kMaxDrawLights, reach + n, [](const Reach& a, const Reach& b) { return a.distance < b.distance; });
+    n = kMaxDrawLights;
+  }
+  std::sort(reach, reach + n, [](const Reach& a, const Reach& b) { return a.index < b.index; });
+  for (int i = 0; i < n; ++i) out[i] = reach[i].index;
+  return n;
+}
+
+void SceneRenderer::DrawMesh(const Draw& d) {
   const Material& m = *d.material;
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+  if (m.color.a < 0.004f) return;  // every fragment would be dropped
+  GLint lights[kMaxDrawLights] = {};
+  const int lightCount = PickLights(d, lights);
+  // The baked noise holds pattern coordinates up to its half size (those of a surface reach as
+  // far as its vertices do, times the pattern's scale).
+  const PatternTextures::Baked* baked = options_.bakedPatterns ? patterns_.For(m.texture) : nullptr;
+  const float patternReach = d.reach * std::max(std::abs(m.textureScale.x), std::abs(m.textureScale.y));
+  if (baked && !(patternReach <= baked->halfSize)) baked = nullptr;
+  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, lightCount});
+  if (!p) return;
+  if (p != current_) {
+    glUseProgram(p->id);
+    current_ = p;
+  }
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-  glUniform3fv(u.metric, 1, glm::value_ptr(d.metric));
-  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform3f(u.texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
-  glUniform1i(u.texKind, static_cast<GLint>(m.texture));
-  glUniform2f(u.texScale, m.textureScale.x, m.textureScale.y);
+  glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform3fv(p->metric, 1, glm::value_ptr(d.metric));
+  glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform3f(p->texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
+  glUniform2f(p->texScale, m.textureScale.x, m.textureScale.y);
   const glm::vec3 glow = d.emission ? Rgb(m.emission) : glm::vec3(0.0f);
-  glUniform3fv(u.emission, 1, glm::value_ptr(glow));
-  glUniform1f(u.smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
-  glUniform1i(u.hasMask, d.mask ? 1 : 0);
+  glUniform3fv(p->emission, 1, glm::value_ptr(glow));
+  glUniform1f(p->smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
+  if (lightCount > 0) glUniform4iv(p->lights, 1, lights);
+  if (baked) {
+    glUniform4fv(p->patternMap, 1, glm::value_ptr(baked->Map()));
+    if (boundPattern_ != baked->texture) {
+      glActiveTexture(GL_TEXTURE0 + LitPrograms::kPatternUnit);
+      glBindTexture(GL_TEXTURE_2D, baked->texture);
+      glActiveTexture(GL_TEXTURE0);
+      boundPattern_ = baked->texture;
+    }
+  }
   if (d.mask) {
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + LitPrograms::kMaskUnit);
     glBindTexture(GL_TEXTURE_2D, d.mask);
   }
   if (d.twoSided) glDisable(GL_CULL_FACE);
@@ -708,14 +628,14 @@ void SceneRenderer::DrawMesh(const LitUniforms& u, const Draw& d) {
 
 // Nearest first: what is hidden behind them fails the depth test before its pattern is painted
 // (a software rasteriser spends most of a frame on those patterns).
-void SceneRenderer::DrawOpaque(const LitUniforms& u, std::vector<Draw>& draws) {
+void SceneRenderer::DrawOpaque(std::vector<Draw>& draws) {
   std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-  for (const Draw& d : draws) DrawMesh(u, d);
+  for (const Draw& d : draws) DrawMesh(d);
 }
 
 // See-through surfaces after the solid ones, farthest first, without hiding each other. The
 // blending and the read-only depth stay on for the sprites after them.
-void SceneRenderer::DrawBlended(const LitUniforms& u, std::vector<Draw>& draws) {
+void SceneRenderer::DrawBlended(std::vector<Draw>& draws) {
   std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -723,7 +643,7 @@ void SceneRenderer::DrawBlended(const LitUniforms& u, std::vector<Draw>& draws) 
   // Stains lie on walls: pulled towards the camera in depth so they do not flicker into them.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  for (const Draw& d : draws) DrawMesh(u, d);
+  for (const Draw& d : draws) DrawMesh(d);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -732,9 +652,10 @@ void SceneRenderer::DrawBlended(const LitUniforms& u, std::vector<Draw>& draws) 
 // Particles and billboards: camera-facing quads, drawn with the sprite program, both sides.
 SceneRenderer::SpriteBatch SceneRenderer::BeginSprites(const Frame& frame) {
   glUseProgram(spriteProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
-  glUniform1i(glGetUniformLocation(spriteProgram_, "uTex"), 0);
-  SpriteBatch batch{frame.right, frame.up, glGetUniformLocation(spriteProgram_, "uShape"), {}};
+  current_ = nullptr;
+  glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+  glUniform1i(spriteTex_, 0);
+  SpriteBatch batch{frame.right, frame.up, spriteShape_, {}};
   glDisable(GL_CULL_FACE);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);

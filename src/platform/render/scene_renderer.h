@@ -12,7 +12,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/looks/material.h"
+#include "platform/render/lit_programs.h"
 #include "platform/render/meshes.h"
+#include "platform/render/pattern_textures.h"
 
 namespace platform {
 class World;
@@ -46,6 +48,11 @@ struct WorldLabel {
 // stains masked by their painted texture), particles as camera-facing sprites and billboards.
 // It only reads the scene.
 //
+// The camera, the sun, the ambient and bounce light and up to kMaxFrameLights point lights (the
+// nearest to the camera) go up once a frame; each draw is lit by the nearest kMaxDrawLights of
+// those whose range reaches its bounds (a point light adds nothing beyond its range). Each draw
+// runs a lit program made for its pattern and its number of lights (see LitPrograms).
+//
 // Material slots per shape: slot 0 paints the whole shape; with more slots, a box's top takes
 // slot 1 and its bottom slot 2, a cylinder's or a capsule's caps slot 1. A model's part authored
 // with glTF material i takes slot i when the renderer has it, else the file's own colours.
@@ -58,6 +65,13 @@ class SceneRenderer {
 
   // Needs a current GL 3.3 context. False with the reason in `error`.
   bool Init(std::string& error);
+
+  // Shortcuts that do not change the picture, on by default; off to compare with the long way.
+  struct Options {
+    bool lightsByRange = true;  // off: every draw lit by the frame's first kMaxDrawLights lights
+    bool bakedPatterns = true;  // off: every pattern computed per fragment
+  };
+  void SetOptions(const Options& options) { options_ = options; }
   // Draws into the bound framebuffer of the given size. `sprites` may be null.
   void Render(const World& world, glm::ivec2 viewport, SpriteCache* sprites);
 
@@ -75,6 +89,7 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<MeshData::Part> parts;
     GLsizei count = 0;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};  // of the vertices, in the mesh's own space
   };
   // A model (or one node of it) on the GPU: a part per primitive, with the file's materials.
   struct GpuModel {
@@ -97,29 +112,35 @@ class SceneRenderer {
   // The passes of a frame, in the order Render runs them. The types are the cpp's own.
   struct Frame;        // the camera's view of this frame, which every pass draws with
   struct Lights;       // the sun, the ambient light and the nearest point lights
-  struct LitUniforms;  // where the lit program's uniforms are
   struct Draw;         // one draw call of a mesh renderer's material slot
   struct DrawLists;    // the solid draws and the see-through ones
   struct SpriteBatch;  // camera-facing quads waiting for one draw call
   Frame SetUpView(const World& world, glm::ivec2 viewport);
   void BeginFrame(const Frame& frame, glm::ivec2 viewport);
   Lights CollectLights(const World& world) const;
-  LitUniforms UseLitProgram(const Frame& frame, const Lights& lights);
+  void UploadFrame(const Frame& frame, const Lights& lights);
   DrawLists CollectDraws(const World& world, const Frame& frame);
   void AddDraws(const MeshRenderer& r, const Frame& frame, DrawLists& out);
   void AddModelDraws(const MeshRenderer& r, const GpuModel& model, const Draw& placed, DrawLists& out);
   void DropUnseenMasks();
-  void DrawMesh(const LitUniforms& u, const Draw& d);
-  void DrawOpaque(const LitUniforms& u, std::vector<Draw>& draws);
-  void DrawBlended(const LitUniforms& u, std::vector<Draw>& draws);
+  int PickLights(const Draw& d, GLint out[kMaxDrawLights]) const;
+  void DrawMesh(const Draw& d);
+  void DrawOpaque(std::vector<Draw>& draws);
+  void DrawBlended(std::vector<Draw>& draws);
   SpriteBatch BeginSprites(const Frame& frame);
   void FlushSprites(SpriteBatch& batch, int shape, GLuint texture);
   void DrawParticles(const World& world, SpriteBatch& batch);
   void DrawBillboards(const World& world, const Frame& frame, SpriteCache* sprites, SpriteBatch& batch);
   void EndFrame();
 
-  GLuint litProgram_ = 0;
+  Options options_;
+  LitPrograms lit_;
+  PatternTextures patterns_;
+  const LitProgram* current_ = nullptr;  // the lit program in use
+  GLuint boundPattern_ = 0;              // the baked pattern on its texture unit
+  std::vector<glm::vec4> framePoints_;   // this frame's point lights: position, range
   GLuint spriteProgram_ = 0;
+  GLint spriteViewProj_ = -1, spriteTex_ = -1, spriteShape_ = -1;
   GpuMesh box_, sphere_, cylinder_, quad_;
   std::unordered_map<int, GpuMesh> capsules_;  // by aspect in twentieths
   std::map<std::pair<const Model*, std::string>, GpuModel> models_;  // by model and node

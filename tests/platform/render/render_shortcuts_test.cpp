@@ -1,0 +1,178 @@
+// The renderer's shortcuts (point lights picked per draw by their range, pattern noise read from
+// baked textures) must not change the picture: each scene is drawn with a shortcut on and off and
+// the two pictures compared pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/looks/material_library.h"
+#include "platform/looks/mesh_renderer.h"
+#include "platform/looks/view_components.h"
+#include "platform/scene/world.h"
+#include "render_frame.h"
+
+namespace platform::render {
+namespace {
+
+using test_frame::Draw;
+using test_frame::OpenFrame;
+
+struct Difference {
+  int largest = 0;       // on any channel of any pixel
+  double mean = 0.0;     // per channel
+  double changed = 0.0;  // the share of pixels that differ by more than 2 on a channel
+};
+
+Difference Compare(const Picture& a, const Picture& b) {
+  Difference d;
+  const int n = a.size.x * a.size.y;
+  long long sum = 0, changed = 0;
+  for (int y = 0; y < a.size.y; ++y)
+    for (int x = 0; x < a.size.x; ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      int most = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int diff = std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
+        sum += diff;
+        most = std::max(most, diff);
+      }
+      d.largest = std::max(d.largest, most);
+      changed += most > 2 ? 1 : 0;
+    }
+  d.mean = static_cast<double>(sum) / (3.0 * n);
+  d.changed = static_cast<double>(changed) / n;
+  return d;
+}
+
+Picture DrawWith(test_frame::Frame& frame, const World& world, SceneRenderer::Options options) {
+  frame.renderer.SetOptions(options);
+  return Draw(frame, world);
+}
+
+SceneObject* Place(World& world, const char* name, MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec3 turn,
+                   const MaterialRef& material) {
+  SceneObject* o = world.CreateObject(name);
+  o->SetPosition(at);
+  o->SetRotation(glm::quat(glm::radians(turn)));
+  auto* mr = o->AddComponent<MeshRenderer>();
+  mr->shape = shape;
+  mr->size = size;
+  mr->materials = {material};
+  return o;
+}
+
+MaterialRef Patterned(World& world, const char* name, ProceduralTexture pattern, glm::vec2 scale, Color color, Color second) {
+  Material m;
+  m.name = name;
+  m.texture = pattern;
+  m.textureScale = scale;
+  m.color = color;
+  m.textureColor = second;
+  return MaterialRef(MaterialLibrary::Of(world).Register(m));
+}
+
+SceneObject* AddLight(World& world, LightType type, float intensity) {
+  SceneObject* o = world.CreateObject("Light");
+  auto* light = o->AddComponent<Light>();
+  light->type = type;
+  light->color = Color{1, 1, 1, 1};
+  light->intensity = intensity;
+  return o;
+}
+
+SceneObject* AddCamera(World& world, glm::vec3 at, glm::vec3 turn) {
+  SceneObject* cam = world.CreateObject("Camera");
+  cam->SetPosition(at);
+  cam->SetRotation(glm::quat(glm::radians(turn)));
+  cam->AddComponent<Camera>()->fieldOfView = 60.0f;
+  return cam;
+}
+
+// Plaster and grime as the diner has them (walls and floors at their authored scales, small
+// turned props, a wall too large for the baked square that goes on computing its noise), seen
+// from near and far: the baked noise is the computed one up to texture filtering.
+TEST(RenderShortcutsTest, BakedPatternsLookLikeComputedOnes) {
+  auto frame = OpenFrame(480, 320);
+  ASSERT_TRUE(frame);
+  World world;
+  const MaterialRef plaster = Patterned(world, "plaster", ProceduralTexture::Plaster, {1, 1}, Color{0.61f, 0.59f, 0.54f, 1},
+                                        Color{0.45f, 0.42f, 0.36f, 1});
+  const MaterialRef wallGrime = Patterned(world, "wall grime", ProceduralTexture::Grime, {1.5f, 1.5f}, Color{0.56f, 0.52f, 0.45f, 1},
+                                          Color{0.35f, 0.3f, 0.22f, 1});
+  const MaterialRef floorGrime = Patterned(world, "floor grime", ProceduralTexture::Grime, {2, 2}, Color{0.43f, 0.39f, 0.34f, 1},
+                                           Color{0.25f, 0.2f, 0.15f, 1});
+  const MaterialRef bigGrime = Patterned(world, "big grime", ProceduralTexture::Grime, {3, 3}, Color{0.56f, 0.52f, 0.45f, 1},
+                                         Color{0.35f, 0.3f, 0.22f, 1});
+  AddLight(world, LightType::Ambient, 0.35f);
+  AddLight(world, LightType::Bounce, 0.5f);
+  SceneObject* sun = AddLight(world, LightType::Directional, 0.6f);
+  sun->SetRotation(glm::quat(glm::radians(glm::vec3(50, 30, 0))));
+  Place(world, "Floor", MeshShape::Box, {0, -0.05f, 2}, {3, 0.1f, 5}, {0, 0, 0}, floorGrime);
+  Place(world, "Ceiling", MeshShape::Box, {0, 2.05f, 2}, {3, 0.1f, 5}, {0, 0, 0}, plaster);
+  Place(world, "Left Wall", MeshShape::Box, {-1.5f, 1, 2}, {0.2f, 3, 5}, {0, 0, 0}, wallGrime);
+  Place(world, "Back Wall", MeshShape::Box, {0, 1, 4.5f}, {4.6f, 3, 0.2f}, {0, 0, 0}, wallGrime);
+  Place(world, "Right Wall", MeshShape::Box, {1.5f, 1, 2}, {0.2f, 3, 5}, {0, 0, 0}, bigGrime);  // beyond the square
+  Place(world, "Crate", MeshShape::Box, {-0.4f, 0.3f, 1.2f}, {0.5f, 0.6f, 0.4f}, {10, 35, 0}, wallGrime);
+  Place(world, "Bin", MeshShape::Cylinder, {0.6f, 0.35f, 2.0f}, {0.5f, 0.7f, 0.5f}, {0, 20, 0}, plaster);
+  SceneObject* camera = AddCamera(world, {}, {12, 5, 0});
+  for (glm::vec3 eye : {glm::vec3(0, 1.2f, -0.3f), glm::vec3(0.3f, 0.6f, 1.0f)}) {
+    camera->SetPosition(eye);
+    world.Step(1.0f / 60.0f);
+    const Picture baked = DrawWith(*frame, world, {});
+    const Picture computed = DrawWith(*frame, world, {.bakedPatterns = false});
+    const Difference d = Compare(baked, computed);
+    std::string error;
+    WritePng("/tmp/diner-render-baked-patterns.png", baked, error);  // kept for a look when a check fails
+    EXPECT_LE(d.largest, 3) << "from " << eye.x << ", " << eye.y << ", " << eye.z;
+    EXPECT_LT(d.mean, 0.1);
+    EXPECT_LT(d.changed, 0.001);
+  }
+}
+
+// Coloured point lights of short range among turned, scaled boxes and spheres: lighting each
+// draw by the lights that reach its bounds shows what lighting every draw by every light shows.
+TEST(RenderShortcutsTest, LightsPickedByRangeLightWhatAllLightsLight) {
+  auto frame = OpenFrame(480, 320);
+  ASSERT_TRUE(frame);
+  World world;
+  Material grey;
+  grey.name = "grey";
+  grey.color = Color{0.7f, 0.7f, 0.7f, 1};
+  grey.smoothness = 0.6f;
+  const MaterialRef greyRef(MaterialLibrary::Of(world).Register(grey));
+  AddLight(world, LightType::Ambient, 0.2f);
+  struct Lamp {
+    glm::vec3 at;
+    Color color;
+    float range;
+  };
+  for (const Lamp& l : {Lamp{{-2.5f, 0.6f, 1}, Color{1, 0.2f, 0.2f, 1}, 2.2f}, Lamp{{2.4f, 1.5f, 2}, Color{0.2f, 1, 0.3f, 1}, 2.5f},
+                        Lamp{{0, 2.6f, 4.5f}, Color{0.3f, 0.4f, 1, 1}, 3.0f}, Lamp{{0.2f, 0.4f, -0.2f}, Color{1, 1, 0.6f, 1}, 1.6f}}) {
+    SceneObject* o = world.CreateObject("Lamp");
+    o->SetPosition(l.at);
+    auto* light = o->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = l.color;
+    light->range = l.range;
+    light->intensity = 1.2f;
+  }
+  Place(world, "Floor", MeshShape::Box, {0, -0.05f, 2}, {8, 0.1f, 8}, {0, 0, 0}, greyRef);
+  Place(world, "Long Box", MeshShape::Box, {-1.6f, 0.5f, 2.5f}, {0.4f, 1, 3}, {0, 50, 0}, greyRef);
+  Place(world, "Tilted Box", MeshShape::Box, {1.5f, 0.6f, 1.2f}, {1, 0.3f, 0.6f}, {30, -20, 15}, greyRef);
+  Place(world, "Ball", MeshShape::Sphere, {0.3f, 0.5f, 3.5f}, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, greyRef);
+  Place(world, "Post", MeshShape::Capsule, {-0.6f, 0.9f, 0.6f}, {0.3f, 1.8f, 0.3f}, {0, 0, 10}, greyRef);
+  AddCamera(world, {0, 2.2f, -2.5f}, {25, 0, 0});
+  world.Step(1.0f / 60.0f);
+  const Picture picked = DrawWith(*frame, world, {});
+  const Picture all = DrawWith(*frame, world, {.lightsByRange = false});
+  const Difference d = Compare(picked, all);
+  std::string error;
+  WritePng("/tmp/diner-render-picked-lights.png", picked, error);  // kept for a look when a check fails
+  EXPECT_LE(d.largest, 1);
+  EXPECT_LT(d.mean, 0.005);
+}
+
+}  // namespace
+}  // namespace platform::render
