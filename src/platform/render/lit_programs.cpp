@@ -149,19 +149,30 @@ vec3 pattern(vec3 base) {
 #endif
 }
 
+// Blinn-Phong's shine, (n.h)^s, from (n.h)^2 and s / 2: the logarithm from its series around 1
+// and the power as (1 + z / 128)^128, within half a percent of full brightness of the exact
+// power everywhere (the highlights' only visible range is close to 1).
+float shine(float nh2, float halfShininess) {
+  float t = nh2 - 1.0;
+  float q = max(1.0 + halfShininess * (1.0 / 128.0) * (t + t * t * (-0.5 + t * (1.0 / 3.0))), 0.0);
+  q *= q; q *= q; q *= q; q *= q; q *= q; q *= q; q *= q;
+  return q;
+}
+
 // One point light, fading to nothing at its range: what it adds to the diffuse light and to the
-// shine (before the shine's strength).
-void pointLight(int k, vec3 n, vec3 v, float shininess, inout vec3 light, inout vec3 shine) {
+// shine (before the shine's strength). With l the unit vector to the light and v the one to the
+// eye, n.h = (n.v + n.l) / |v + l| and |v + l|^2 = 2 + 2 v.l.
+void pointLight(int k, vec3 n, vec3 v, float nv, float halfShininess, inout vec3 light, inout vec3 glow) {
   vec3 l = uPointPosRange[k].xyz - vWorld;
   float d2 = dot(l, l);
   float inv = inversesqrt(max(d2, 1e-8));
-  float att = clamp(1.0 - d2 * inv * uPointColor[k].w, 0.0, 1.0);
+  float att = max(1.0 - d2 * inv * uPointColor[k].w, 0.0);
   att *= att;
-  l *= inv;
-  vec3 c = uPointColor[k].rgb * att;
-  light += c * max(dot(n, l), 0.0);
-  vec3 h = v + l;
-  shine += c * pow(max(dot(n, h), 0.0) * inversesqrt(dot(h, h)), shininess);
+  float nl = dot(n, l) * inv;
+  float vl = dot(v, l) * inv;
+  float nh = max(nv + nl, 0.0);
+  light += uPointColor[k].rgb * (max(nl, 0.0) * att);
+  glow += uPointColor[k].rgb * (shine(nh * nh / (2.0 + 2.0 * vl), halfShininess) * att);
 }
 
 // The sun, the ambient and the bounce light, and the point lights that reach this draw.
@@ -173,24 +184,29 @@ void main() {
 #endif
   vec3 base = pattern(uColor.rgb);
   vec3 n = normalize(vNormal);
+#if TWO_SIDED
   if (!gl_FrontFacing) n = -n;
+#endif
   vec3 v = normalize(uEye.xyz - vWorld);
-  float shininess = mix(8.0, 96.0, uSmooth);
-  vec3 light = uAmbient.rgb + uBounce.rgb * max(-n.y, 0.0) + uSunColor.rgb * max(dot(n, -uSunDir.xyz), 0.0);
-  vec3 shine = uSunColor.rgb * pow(max(dot(n, normalize(v - uSunDir.xyz)), 0.0), shininess);
+  float nv = dot(n, v);
+  float halfShininess = mix(8.0, 96.0, uSmooth) * 0.5;
+  float ns = -dot(n, uSunDir.xyz);
+  vec3 light = uAmbient.rgb + uBounce.rgb * max(-n.y, 0.0) + uSunColor.rgb * max(ns, 0.0);
+  float sh = max(nv + ns, 0.0);
+  vec3 glow = uSunColor.rgb * shine(sh * sh / (2.0 - 2.0 * dot(v, uSunDir.xyz)), halfShininess);
 #if LIGHTS > 0
-  pointLight(uLights.x, n, v, shininess, light, shine);
+  pointLight(uLights.x, n, v, nv, halfShininess, light, glow);
 #endif
 #if LIGHTS > 1
-  pointLight(uLights.y, n, v, shininess, light, shine);
+  pointLight(uLights.y, n, v, nv, halfShininess, light, glow);
 #endif
 #if LIGHTS > 2
-  pointLight(uLights.z, n, v, shininess, light, shine);
+  pointLight(uLights.z, n, v, nv, halfShininess, light, glow);
 #endif
 #if LIGHTS > 3
-  pointLight(uLights.w, n, v, shininess, light, shine);
+  pointLight(uLights.w, n, v, nv, halfShininess, light, glow);
 #endif
-  fragColor = vec4(base * light + shine * (uSmooth * 0.4) + uEmission, alpha);
+  fragColor = vec4(base * light + glow * (uSmooth * 0.4) + uEmission, alpha);
 }
 )";
 
@@ -201,19 +217,22 @@ std::string FragmentSource(LitVariant v) {
   s += "#define PATTERN " + std::to_string(static_cast<int>(v.pattern)) + "\n";
   s += std::string("#define MASKED ") + (v.masked ? "1" : "0") + "\n";
   s += std::string("#define BAKED ") + (v.baked ? "1" : "0") + "\n";
+  s += std::string("#define TWO_SIDED ") + (v.twoSided ? "1" : "0") + "\n";
   s += "#define LIGHTS " + std::to_string(v.lights) + "\n";
   return s + kFrameBlock + kPatternFunctions + kFragmentBody;
 }
 
 std::string Describe(LitVariant v) {
-  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "") + ", " +
+  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "") +
+         (v.twoSided ? ", two-sided" : "") + ", " +
          std::to_string(v.lights) + " point lights";
 }
 
 }  // namespace
 
 int LitVariant::Index() const {
-  return ((static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0)) * (kMaxDrawLights + 1) + lights;
+  return (((static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0)) * 2 + (twoSided ? 1 : 0)) * (kMaxDrawLights + 1) +
+         lights;
 }
 
 LitPrograms::~LitPrograms() {

@@ -34,10 +34,11 @@ struct FrameBlock {
 struct LitVariant {
   ProceduralTexture pattern = ProceduralTexture::None;
   bool masked = false;  // alpha from the stain's painted texture, fragments it clears dropped
-  bool baked = false;   // the pattern's costly noise read from its baked texture
-  int lights = 0;       // point lights, 0 to kMaxDrawLights
+  bool baked = false;     // the pattern's costly noise read from its baked texture
+  bool twoSided = false;  // back faces drawn too, lit from their own side
+  int lights = 0;         // point lights, 0 to kMaxDrawLights
 
-  static constexpr int kCount = 7 * 2 * 2 * (kMaxDrawLights + 1);
+  static constexpr int kCount = 7 * 2 * 2 * 2 * (kMaxDrawLights + 1);
   int Index() const;
 };
 

@@ -588,7 +588,7 @@ void SceneRenderer::DrawMesh(const Draw& d) {
   const PatternTextures::Baked* baked = options_.bakedPatterns ? patterns_.For(m.texture) : nullptr;
   const float patternReach = d.reach * std::max(std::abs(m.textureScale.x), std::abs(m.textureScale.y));
   if (baked && !(patternReach <= baked->halfSize)) baked = nullptr;
-  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, lightCount});
+  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, d.twoSided, lightCount});
   if (!p) return;
   if (p != current_) {
     glUseProgram(p->id);
