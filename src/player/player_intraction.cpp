@@ -72,4 +72,15 @@ void PlayerIntraction::OnInteract() {
   currentPickedItem.reset();
 }
 
+void ReleaseHands() {
+  if (PlayerIntraction* ray = PlayerIntraction::instance.get()) {
+    ray->CurrentInteractableObject();
+    ray->currentPickedItem.reset();
+  }
+  if (GameController* controller = GameController::instance.get()) {
+    controller->UpdateCurrentPickedItem(nullptr);
+    controller->CanPickItem(true);
+  }
+}
+
 }  // namespace game

@@ -40,4 +40,8 @@ class PlayerIntraction : public InteractionRay {
   void StartGame(bool started) { gameStarted = started; }
 };
 
+// The hands let go of what they carry: nothing is targeted or held any more and a new pick-up
+// may start (after an item is laid on its slot, or sold back from the hands).
+void ReleaseHands();
+
 }  // namespace game

@@ -59,14 +59,7 @@ platform::SceneObject* HeldPiece(const ItemData& item) {
 
 // The hands let go of the carried piece, which is gone: the tool panel is back, as after laying it.
 void DropHeldPiece(platform::SceneObject* held) {
-  if (PlayerIntraction* ray = PlayerIntraction::instance.get()) {
-    ray->CurrentInteractableObject();
-    ray->currentPickedItem.reset();
-  }
-  if (GameController* controller = GameController::instance.get()) {
-    controller->UpdateCurrentPickedItem(nullptr);
-    controller->CanPickItem(true);
-  }
+  ReleaseHands();
   if (PlayerController::instance) PlayerController::instance->currentItemData.reset();
   if (Hud* ui = Hud::instance.get()) {
     ui->ShowPlayerInventoryBtn(true);

@@ -61,17 +61,6 @@ void PoseOnSlot(platform::SceneObject* item, const platform::SceneObject* slot) 
   if (auto* interactable = item->GetComponent<InteractableObjects>()) interactable->itemCondition = ItemState::ready;
 }
 
-void ReleaseHands() {
-  if (PlayerIntraction* ray = PlayerIntraction::instance.get()) {
-    ray->CurrentInteractableObject();
-    ray->currentPickedItem.reset();
-  }
-  if (GameController* controller = GameController::instance.get()) {
-    controller->UpdateCurrentPickedItem(nullptr);
-    controller->CanPickItem(true);
-  }
-}
-
 }  // namespace
 
 // --- Furniture ---------------------------------------------------------------------------------
