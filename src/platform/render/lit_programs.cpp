@@ -17,8 +17,8 @@ layout(std140) uniform Frame {
   vec4 uSunColor;
   vec4 uAmbient;
   vec4 uBounce;
-  vec4 uPointPosRange[32];
-  vec4 uPointColor[32];
+  vec4 uPointPosRange[33];
+  vec4 uPointColor[33];
 };
 )";
 
@@ -72,7 +72,7 @@ float grimeStreaks(vec2 p) { return smoothstep(0.5, 0.9, noise(vec2(p.x * 7.0, p
 
 // Patterns are painted in metres of the object's own surface (so they keep their size however
 // large the object is and move with it), picked from the axis the surface faces. PATTERN is the
-// ProceduralTexture's number and LIGHTS the number of point lights: only their code is compiled.
+// ProceduralTexture's number: only its code is compiled.
 const char* kFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -85,7 +85,7 @@ uniform vec3 uTexColor;
 uniform vec2 uTexScale;
 uniform vec3 uEmission;
 uniform float uSmooth;
-uniform ivec4 uLights;  // the frame's point lights that light this draw
+uniform ivec4 uLights;  // the frame's point lights that light this draw (or the light that adds nothing)
 #if MASKED
 uniform sampler2D uMask;
 #endif
@@ -184,9 +184,6 @@ void main() {
 #endif
   vec3 base = pattern(uColor.rgb);
   vec3 n = normalize(vNormal);
-#if TWO_SIDED
-  if (!gl_FrontFacing) n = -n;
-#endif
   vec3 v = normalize(uEye.xyz - vWorld);
   float nv = dot(n, v);
   float halfShininess = mix(8.0, 96.0, uSmooth) * 0.5;
@@ -194,18 +191,10 @@ void main() {
   vec3 light = uAmbient.rgb + uBounce.rgb * max(-n.y, 0.0) + uSunColor.rgb * max(ns, 0.0);
   float sh = max(nv + ns, 0.0);
   vec3 glow = uSunColor.rgb * shine(sh * sh / (2.0 - 2.0 * dot(v, uSunDir.xyz)), halfShininess);
-#if LIGHTS > 0
   pointLight(uLights.x, n, v, nv, halfShininess, light, glow);
-#endif
-#if LIGHTS > 1
   pointLight(uLights.y, n, v, nv, halfShininess, light, glow);
-#endif
-#if LIGHTS > 2
   pointLight(uLights.z, n, v, nv, halfShininess, light, glow);
-#endif
-#if LIGHTS > 3
   pointLight(uLights.w, n, v, nv, halfShininess, light, glow);
-#endif
   fragColor = vec4(base * light + glow * (uSmooth * 0.4) + uEmission, alpha);
 }
 )";
@@ -217,22 +206,17 @@ std::string FragmentSource(LitVariant v) {
   s += "#define PATTERN " + std::to_string(static_cast<int>(v.pattern)) + "\n";
   s += std::string("#define MASKED ") + (v.masked ? "1" : "0") + "\n";
   s += std::string("#define BAKED ") + (v.baked ? "1" : "0") + "\n";
-  s += std::string("#define TWO_SIDED ") + (v.twoSided ? "1" : "0") + "\n";
-  s += "#define LIGHTS " + std::to_string(v.lights) + "\n";
   return s + kFrameBlock + kPatternFunctions + kFragmentBody;
 }
 
 std::string Describe(LitVariant v) {
-  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "") +
-         (v.twoSided ? ", two-sided" : "") + ", " +
-         std::to_string(v.lights) + " point lights";
+  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "");
 }
 
 }  // namespace
 
 int LitVariant::Index() const {
-  return (((static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0)) * 2 + (twoSided ? 1 : 0)) * (kMaxDrawLights + 1) +
-         lights;
+  return (static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0);
 }
 
 LitPrograms::~LitPrograms() {

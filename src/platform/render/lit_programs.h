@@ -11,9 +11,11 @@
 namespace platform::render {
 
 // The point lights the frame block holds at most (the nearest to the camera), and the most that
-// light one draw (the nearest of those that reach its bounds).
+// light one draw (the nearest of those that reach its bounds). Every lit program sums
+// kMaxDrawLights lights; a draw reached by fewer fills the rest with kNoLight, which adds nothing.
 inline constexpr int kMaxFrameLights = 32;
 inline constexpr int kMaxDrawLights = 4;
+inline constexpr int kNoLight = kMaxFrameLights;
 
 // What is the same for every lit draw of a frame, in one uniform block (std140) that every lit
 // program reads: uploaded once a frame.
@@ -24,21 +26,20 @@ struct FrameBlock {
   glm::vec4 sunColor{0.0f};  // rgb
   glm::vec4 ambient{0.0f};   // rgb
   glm::vec4 bounce{0.0f};    // rgb, from below
-  std::array<glm::vec4, kMaxFrameLights> pointPosRange{};  // xyz position, w range
-  std::array<glm::vec4, kMaxFrameLights> pointColor{};     // rgb, w 1 / range
+  std::array<glm::vec4, kMaxFrameLights + 1> pointPosRange{};  // xyz position, w range; then kNoLight
+  std::array<glm::vec4, kMaxFrameLights + 1> pointColor{};     // rgb, w 1 / range
 };
 
 // Which lit program draws a material slot. A software rasteriser runs every branch and every
 // iteration a shader could take for every fragment, so whatever differs from draw to draw and
-// costs work (the pattern, the stain mask, the number of point lights) picks a program of its own.
+// costs work (the pattern, the stain mask) picks a program of its own. Each program costs the
+// driver about a megabyte of compiled code, so the number of point lights does not.
 struct LitVariant {
   ProceduralTexture pattern = ProceduralTexture::None;
   bool masked = false;  // alpha from the stain's painted texture, fragments it clears dropped
-  bool baked = false;     // the pattern's costly noise read from its baked texture
-  bool twoSided = false;  // back faces drawn too, lit from their own side
-  int lights = 0;         // point lights, 0 to kMaxDrawLights
+  bool baked = false;   // the pattern's costly noise read from its baked texture
 
-  static constexpr int kCount = 7 * 2 * 2 * 2 * (kMaxDrawLights + 1);
+  static constexpr int kCount = 7 * 2 * 2;
   int Index() const;
 };
 

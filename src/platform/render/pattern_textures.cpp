@@ -29,11 +29,12 @@ struct Recipe {
   const char* value;  // of the pattern coordinates p
 };
 
-// Plaster's mottling changes over a third of a metre at its scale 1; grime's blotches and streaks
-// are a little finer (and authored up to scale 2 on floors): both texel spacings lie well below
-// their finest octave's cell, and the squares hold the largest surfaces of the diner.
+// Texels per unit of pattern coordinates: 64 for plaster, 77 for grime (whose blotches are a little
+// finer), several to the finest octave's cell. The squares hold the diner's largest patterned
+// surfaces: a 5 m floor at grime's scale 2 reaches 5 units from its centre, a 5 m ceiling at
+// plaster's scale 1 reaches 2.5.
 constexpr Recipe kPlaster{GL_R8, GL_RED, 4.0f, 512, "vec4(plasterMottling(p), 0.0, 0.0, 1.0)"};
-constexpr Recipe kGrime{GL_RG8, GL_RG, 6.0f, 1024, "vec4(grimeBlotches(p), grimeStreaks(p), 0.0, 1.0)"};
+constexpr Recipe kGrime{GL_RG8, GL_RG, 5.0f, 768, "vec4(grimeBlotches(p), grimeStreaks(p), 0.0, 1.0)"};
 
 bool BakeOne(const Recipe& r, GLuint vao, PatternTextures::Baked& out, std::string& error) {
   const std::string fragment = std::string(kBakeFragmentHead) + LitPrograms::PatternFunctions() +

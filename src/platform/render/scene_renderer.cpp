@@ -375,6 +375,10 @@ void SceneRenderer::UploadFrame(const Frame& frame, const Lights& lights) {
     b.pointColor[i] = glm::vec4(p.color, 1.0f / p.range);
     framePoints_.push_back(b.pointPosRange[i]);
   }
+  // The light that adds nothing: at the eye (so that it never lies straight behind a fragment from
+  // the eye, where the shine would divide by zero), black, and reaching no farther than 1e-30 m.
+  b.pointPosRange[kNoLight] = glm::vec4(view_.position, 1e-30f);
+  b.pointColor[kNoLight] = glm::vec4(0.0f, 0.0f, 0.0f, 1e30f);
   lit_.UploadFrame(b);
   current_ = nullptr;
   boundPattern_ = 0;
@@ -581,14 +585,14 @@ int SceneRenderer::PickLights(const Draw& d, GLint out[kMaxDrawLights]) const {
 void SceneRenderer::DrawMesh(const Draw& d) {
   const Material& m = *d.material;
   if (m.color.a < 0.004f) return;  // every fragment would be dropped
-  GLint lights[kMaxDrawLights] = {};
-  const int lightCount = PickLights(d, lights);
+  GLint lights[kMaxDrawLights] = {kNoLight, kNoLight, kNoLight, kNoLight};
+  PickLights(d, lights);
   // The baked noise holds pattern coordinates up to its half size (those of a surface reach as
   // far as its vertices do, times the pattern's scale).
   const PatternTextures::Baked* baked = options_.bakedPatterns ? patterns_.For(m.texture) : nullptr;
   const float patternReach = d.reach * std::max(std::abs(m.textureScale.x), std::abs(m.textureScale.y));
   if (baked && !(patternReach <= baked->halfSize)) baked = nullptr;
-  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, d.twoSided, lightCount});
+  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr});
   if (!p) return;
   if (p != current_) {
     glUseProgram(p->id);
@@ -596,7 +600,6 @@ void SceneRenderer::DrawMesh(const Draw& d) {
   }
   glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
   const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
   glUniform3fv(p->metric, 1, glm::value_ptr(d.metric));
   glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform3f(p->texColor, m.textureColor.r, m.textureColor.g, m.textureColor.b);
@@ -604,7 +607,7 @@ void SceneRenderer::DrawMesh(const Draw& d) {
   const glm::vec3 glow = d.emission ? Rgb(m.emission) : glm::vec3(0.0f);
   glUniform3fv(p->emission, 1, glm::value_ptr(glow));
   glUniform1f(p->smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
-  if (lightCount > 0) glUniform4iv(p->lights, 1, lights);
+  glUniform4iv(p->lights, 1, lights);
   if (baked) {
     glUniform4fv(p->patternMap, 1, glm::value_ptr(baked->Map()));
     if (boundPattern_ != baked->texture) {
@@ -618,11 +621,20 @@ void SceneRenderer::DrawMesh(const Draw& d) {
     glActiveTexture(GL_TEXTURE0 + LitPrograms::kMaskUnit);
     glBindTexture(GL_TEXTURE_2D, d.mask);
   }
-  if (d.twoSided) glDisable(GL_CULL_FACE);
   glBindVertexArray(d.vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
-  if (d.twoSided) glEnable(GL_CULL_FACE);
+  auto draw = [&] {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+  };
+  glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+  draw();
+  // A two-sided surface's back faces, lit from their own side: the normal turned round.
+  if (d.twoSided) {
+    glCullFace(GL_FRONT);
+    glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(-normalMat));
+    draw();
+    glCullFace(GL_BACK);
+  }
   ++stats_.drawCalls;
 }
 

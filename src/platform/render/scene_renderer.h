@@ -51,7 +51,7 @@ struct WorldLabel {
 // The camera, the sun, the ambient and bounce light and up to kMaxFrameLights point lights (the
 // nearest to the camera) go up once a frame; each draw is lit by the nearest kMaxDrawLights of
 // those whose range reaches its bounds (a point light adds nothing beyond its range). Each draw
-// runs a lit program made for its pattern and its number of lights (see LitPrograms).
+// runs a lit program made for its pattern and stain mask (see LitPrograms).
 //
 // Material slots per shape: slot 0 paints the whole shape; with more slots, a box's top takes
 // slot 1 and its bottom slot 2, a cylinder's or a capsule's caps slot 1. A model's part authored

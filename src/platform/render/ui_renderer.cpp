@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
@@ -164,10 +165,36 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
   return true;
 }
 
+// The backend makes the font atlas's texture on its first frame, white with the glyphs in alpha
+// (four bytes a texel). The same texture keeps only the alpha (one byte a texel) and reads as
+// white with it, so text looks the same; the atlas's pixels on the CPU side (several megabytes at
+// three sizes) are not needed again.
+void UiRenderer::ShrinkFontTexture() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  unsigned char* alpha = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+  const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID));
+  if (alpha && texture) {
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  }
+  atlas.ClearTexData();
+}
+
 ImFont* UiRenderer::FontFor(float pixels) const { return pixels <= 15.0f ? tiny_ : pixels <= 30.0f ? small_ : large_; }
 
 void UiRenderer::Begin() {
   ImGui_ImplOpenGL3_NewFrame();
+  if (ImGui::GetIO().Fonts->TexPixelsAlpha8) ShrinkFontTexture();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   const ImGuiIO& io = ImGui::GetIO();

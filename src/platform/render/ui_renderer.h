@@ -56,6 +56,7 @@ class UiRenderer {
 
  private:
   ImFont* FontFor(float pixels) const;
+  void ShrinkFontTexture();
   void DrawText(const std::string& text, glm::vec2 min, glm::vec2 size, float pixels, int alignment, glm::vec4 color);
   // The steps of DrawWidgets for one widget at its screen rectangle (min, size), drawn into `dl`.
   ImVec2 ToImGui(glm::vec2 p) const;  // screen pixels to ImGui's units

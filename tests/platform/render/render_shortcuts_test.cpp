@@ -1,6 +1,6 @@
 // The renderer's shortcuts (point lights picked per draw by their range, pattern noise read from
 // baked textures) must not change the picture: each scene is drawn with a shortcut on and off and
-// the two pictures compared pixel by pixel.
+// the two pictures compared pixel by pixel. Two-sided quads, drawn as two one-sided draws, too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +172,33 @@ TEST(RenderShortcutsTest, LightsPickedByRangeLightWhatAllLightsLight) {
   WritePng("/tmp/diner-render-picked-lights.png", picked, error);  // kept for a look when a check fails
   EXPECT_LE(d.largest, 1);
   EXPECT_LT(d.mean, 0.005);
+}
+
+// A quad shows both sides, each lit from its own side: one seen from the front and one turned
+// round, under the same light from the camera's side, look alike.
+TEST(RenderShortcutsTest, QuadsShowBothSidesLitFromTheirOwnSide) {
+  auto frame = OpenFrame(320, 240);
+  ASSERT_TRUE(frame);
+  World world;
+  Material white;
+  white.name = "white";
+  white.color = Color{0.8f, 0.8f, 0.8f, 1};
+  const MaterialRef whiteRef(MaterialLibrary::Of(world).Register(white));
+  AddLight(world, LightType::Ambient, 0.1f);
+  SceneObject* lamp = AddLight(world, LightType::Point, 1.0f);
+  lamp->SetPosition({0, 0, -1.5f});
+  lamp->GetComponent<Light>()->range = 4.0f;
+  Place(world, "Front", MeshShape::Quad, {-0.7f, 0, 0}, {1, 1, 1}, {0, 0, 0}, whiteRef);
+  Place(world, "Back", MeshShape::Quad, {0.7f, 0, 0}, {1, 1, 1}, {0, 180, 0}, whiteRef);
+  AddCamera(world, {0, 0, -2.5f}, {0, 0, 0});
+  world.Step(1.0f / 60.0f);
+  const Picture pic = Draw(*frame, world);
+  std::string error;
+  WritePng("/tmp/diner-render-quad-sides.png", pic, error);  // kept for a look when a check fails
+  const auto front = pic.At(pic.size.x / 2 - pic.size.x / 5, pic.size.y / 2);
+  const auto back = pic.At(pic.size.x / 2 + pic.size.x / 5, pic.size.y / 2);
+  EXPECT_GT(front.g, 60) << "the front is lit";
+  EXPECT_NEAR(front.g, back.g, 3) << "the back, seen from the light's side, is lit alike";
 }
 
 }  // namespace
