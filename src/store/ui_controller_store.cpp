@@ -335,6 +335,24 @@ std::string UIControllerStore::WhyItemCannotBeHandedOver(const ItemData& item) {
   return kCannotDeliver;
 }
 
+void UIControllerStore::FillConfirmPanel(const ItemData& item, const std::string& price, platform::Text* priceText,
+                                         platform::Text* nameText, platform::Image* picture, platform::Button* button,
+                                         void (UIControllerStore::*confirm)(const ItemData&)) {
+  if (priceText) priceText->text = price;
+  if (nameText) nameText->text = item.itemName;
+  if (picture) {
+    picture->sprite = item.itemSprite;
+    picture->missingText = item.itemName;
+  }
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  const platform::ObjectRef<UIControllerStore> self(this);
+  const ItemData chosen = item;
+  button->onClick.AddListener([self, chosen, confirm] {
+    if (self) (self.get()->*confirm)(chosen);
+  });
+}
+
 void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
   PlayStoreButtonSound();
   const std::string category = CategoryText(currentCategory);
@@ -376,21 +394,9 @@ void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
     EnableResponsePanel(why);
     return;
   }
-  if (confirmPanelPriceTxt) confirmPanelPriceTxt->text = std::to_string(item.itemPrice);
-  if (confirmPanelItemName) confirmPanelItemName->text = item.itemName;
-  if (confirmPanelItemImg) {
-    confirmPanelItemImg->sprite = item.itemSprite;
-    confirmPanelItemImg->missingText = item.itemName;
-  }
+  FillConfirmPanel(item, std::to_string(item.itemPrice), confirmPanelPriceTxt.get(), confirmPanelItemName.get(),
+                   confirmPanelItemImg.get(), confirmPanelBtn.get(), &UIControllerStore::OnConfirmPurchase);
   GameManager::CallAnalyticsEvent(category + "_selPurchase_" + subAndItem);
-  if (confirmPanelBtn) {
-    confirmPanelBtn->onClick.RemoveAllListeners();
-    const platform::ObjectRef<UIControllerStore> self(this);
-    const ItemData chosen = item;
-    confirmPanelBtn->onClick.AddListener([self, chosen] {
-      if (self) self->OnConfirmPurchase(chosen);
-    });
-  }
   Show(storeBuyConfirmPanel, true);
   PlayerInventoryObjectBtnClick(PlayerState::EmptyHand);
 }
@@ -459,22 +465,10 @@ void UIControllerStore::ItemSellSelectedFromStoreScroll(const ItemData& item) {
     EnableResponsePanel(kNothingToSell);
     return;
   }
-  if (sellPanelPriceTxt) sellPanelPriceTxt->text = "+" + std::to_string(item.itemPrice);
-  if (sellPanelItemName) sellPanelItemName->text = item.itemName;
-  if (sellPanelItemImg) {
-    sellPanelItemImg->sprite = item.itemSprite;
-    sellPanelItemImg->missingText = item.itemName;
-  }
+  FillConfirmPanel(item, "+" + std::to_string(item.itemPrice), sellPanelPriceTxt.get(), sellPanelItemName.get(),
+                   sellPanelItemImg.get(), sellPanelBtn.get(), &UIControllerStore::OnConfirmSell);
   GameManager::CallAnalyticsEvent(CategoryText(item.mainCatID) + "_selSell_" + std::to_string(item.subCatID) + "_" +
                                   std::to_string(item.itemID));
-  if (sellPanelBtn) {
-    sellPanelBtn->onClick.RemoveAllListeners();
-    const platform::ObjectRef<UIControllerStore> self(this);
-    const ItemData chosen = item;
-    sellPanelBtn->onClick.AddListener([self, chosen] {
-      if (self) self->OnConfirmSell(chosen);
-    });
-  }
   Show(storeSellConfirmPanel, true);
 }
 

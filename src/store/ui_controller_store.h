@@ -116,6 +116,11 @@ class UIControllerStore : public Hud {
   void RefreshOwnedStock();
 
  private:
+  // A confirmation panel (buying or selling) filled with the item and the price line, its
+  // button's one listener `confirm` for this item.
+  void FillConfirmPanel(const ItemData& item, const std::string& price, platform::Text* priceText,
+                        platform::Text* nameText, platform::Image* picture, platform::Button* button,
+                        void (UIControllerStore::*confirm)(const ItemData&));
   // Puts a paid-for, unplaced item into the hands without payment.
   void HandOverOwnedItem(const ItemData& item);
   void PlayStoreButtonSound();
