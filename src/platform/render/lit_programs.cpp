@@ -46,7 +46,7 @@ out vec3 vLocalNormal;
 out vec2 vUv;
 flat out vec4 fColor;
 flat out vec4 fTexColor;     // rgb; w the shine's strength
-flat out vec4 fEmission;     // rgb; w half the shininess over 128
+flat out vec4 fEmission;     // rgb; w half the shininess over 32
 flat out vec4 fTexScale;     // xy the pattern's scale; zw the baked texture's scale and offset
 flat out vec4 fEye;
 flat out vec4 fSunDir;
@@ -65,7 +65,7 @@ void main() {
   gl_Position = uViewProj * w;
   fColor = uColor;
   fTexColor = vec4(uTexColor, uSmooth * 0.4);
-  fEmission = vec4(uEmission, mix(8.0, 96.0, uSmooth) * 0.5 * (1.0 / 128.0));
+  fEmission = vec4(uEmission, mix(8.0, 96.0, uSmooth) * 0.5 * (1.0 / 32.0));
   fTexScale = vec4(uTexScale, uPatternMap.xz);
   fEye = uEye;
   fSunDir = uSunDir;
@@ -187,13 +187,13 @@ vec3 pattern(vec3 base) {
 #endif
 }
 
-// Blinn-Phong's shine, (n.h)^s, from (n.h)^2 and s / 2: the logarithm from its series around 1
-// and the power as (1 + z / 128)^128, within half a percent of full brightness of the exact
-// power everywhere (the highlights' only visible range is close to 1).
-float shine(float nh2, float shininess) {  // shininess: half the power over 128
-  float t = nh2 - 1.0;
-  float q = max(1.0 + shininess * (t + t * t * (-0.5 + t * (1.0 / 3.0))), 0.0);
-  q *= q; q *= q; q *= q; q *= q; q *= q; q *= q; q *= q;
+// Blinn-Phong's shine, (n.h)^s, from (n.h)^2 = x and h = s / 2 as (1 + h (x - 1) / 32)^32: five
+// squarings. Where a material's shine is strong enough to show (its strength is 0.4 times the
+// smoothness, and h goes from 4 to 48 with it), it lies within 1.5 % of full brightness of the
+// exact power: under half a step of 8-bit colour once weighted.
+float shine(float nh2, float shininess) {  // shininess: half the power over 32
+  float q = max(1.0 + shininess * (nh2 - 1.0), 0.0);
+  q *= q; q *= q; q *= q; q *= q; q *= q;
   return q;
 }
 
