@@ -25,6 +25,10 @@ layout(std140) uniform Frame {
 // What is the same for every fragment of a draw (the material, the camera, the lights that reach
 // the draw) leaves the vertex shader as flat varyings: llvmpipe reads a uniform in a fragment
 // shader lane by lane, about twenty instructions a component, while a flat input is one load.
+// FLAT_FACES: every face of the mesh is flat and its vertices carry its normal (boxes and quads),
+// so the normal, the light that does not depend on the eye and the pattern's coordinates (which
+// are linear over a face) are worked out per vertex. ONE_COLOR: the draw's point lights share a
+// colour, each at its own strength.
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,11 +43,21 @@ uniform vec3 uEmission;
 uniform float uSmooth;
 uniform ivec4 uLights;  // the frame's point lights that light this draw (or the light that adds nothing)
 uniform vec4 uPatternMap;  // pattern coordinates to the baked texture's: xy * p + zw
+#if ONE_COLOR
+uniform vec3 uLightColor;
+uniform vec4 uLightStrength;  // the square root of each light's strength against uLightColor
+#endif
 out vec3 vWorld;
+out vec2 vUv;
+#if FLAT_FACES
+flat out vec4 fNormal;      // the face's unit normal in the world; w the sun's n.l
+flat out vec3 fBaseLight;   // the ambient, bounce and sun light on the face
+out vec2 vPattern;
+#else
 out vec3 vNormal;
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec2 vUv;
+#endif
 flat out vec4 fColor;
 flat out vec4 fTexColor;     // rgb; w the shine's strength
 flat out vec4 fEmission;     // rgb; w half the shininess over 32
@@ -51,18 +65,43 @@ flat out vec4 fTexScale;     // xy the pattern's scale; zw the baked texture's s
 flat out vec4 fEye;
 flat out vec4 fSunDir;
 flat out vec4 fSunColor;
+#if !FLAT_FACES
 flat out vec4 fAmbient;
 flat out vec4 fBounce;
-flat out vec4 fPointPos[4];    // xyz position, w 1 / range
+#endif
+flat out vec4 fPointPos[4];  // xyz position; w the light's strength (1, or the square root of ONE_COLOR's) over its range
+#if ONE_COLOR
+flat out vec4 fPointStrength;
+flat out vec3 fPointColor;
+#else
 flat out vec4 fPointColor[4];  // rgb
+#endif
+
+// The two coordinates of the pattern in metres of the surface, picked by the axis it faces.
+vec2 surfaceCoords(vec3 local, vec3 localNormal, vec2 scale) {
+  vec3 n = abs(localNormal);
+  vec2 q = n.x > n.y && n.x > n.z ? local.zy : (n.y > n.z ? local.xz : local.xy);
+  return q * scale;
+}
+
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+#if FLAT_FACES
+  vec3 n = normalize(uNormalMat * aNormal);
+  float ns = -dot(n, uSunDir.xyz);
+  fNormal = vec4(n, ns);
+  fBaseLight = uAmbient.rgb + uBounce.rgb * max(-n.y, 0.0) + uSunColor.rgb * max(ns, 0.0);
+  vPattern = surfaceCoords(aPos * uMetric, aNormal, uTexScale);
+#else
   vNormal = uNormalMat * aNormal;
   vLocal = aPos * uMetric;
   vLocalNormal = aNormal;
-  vUv = aUv;
-  gl_Position = uViewProj * w;
+  fAmbient = uAmbient;
+  fBounce = uBounce;
+#endif
   fColor = uColor;
   fTexColor = vec4(uTexColor, uSmooth * 0.4);
   fEmission = vec4(uEmission, mix(8.0, 96.0, uSmooth) * 0.5 * (1.0 / 32.0));
@@ -70,12 +109,18 @@ void main() {
   fEye = uEye;
   fSunDir = uSunDir;
   fSunColor = uSunColor;
-  fAmbient = uAmbient;
-  fBounce = uBounce;
   for (int i = 0; i < 4; ++i) {
+#if ONE_COLOR
+    fPointPos[i] = vec4(uPointPosRange[uLights[i]].xyz, uLightStrength[i] * uPointColor[uLights[i]].w);
+#else
     fPointPos[i] = vec4(uPointPosRange[uLights[i]].xyz, uPointColor[uLights[i]].w);
     fPointColor[i] = uPointColor[uLights[i]];
+#endif
   }
+#if ONE_COLOR
+  fPointStrength = uLightStrength;
+  fPointColor = uLightColor;
+#endif
 }
 )";
 
@@ -109,10 +154,16 @@ float grimeStreaks(vec2 p) { return smoothstep(0.5, 0.9, noise(vec2(p.x * 7.0, p
 // ProceduralTexture's number: only its code is compiled.
 const char* kFragmentBody = R"(
 in vec3 vWorld;
+in vec2 vUv;
+#if FLAT_FACES
+flat in vec4 fNormal;
+flat in vec3 fBaseLight;
+in vec2 vPattern;
+#else
 in vec3 vNormal;
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec2 vUv;
+#endif
 flat in vec4 fColor;
 flat in vec4 fTexColor;
 flat in vec4 fEmission;
@@ -120,10 +171,17 @@ flat in vec4 fTexScale;
 flat in vec4 fEye;
 flat in vec4 fSunDir;
 flat in vec4 fSunColor;
+#if !FLAT_FACES
 flat in vec4 fAmbient;
 flat in vec4 fBounce;
+#endif
 flat in vec4 fPointPos[4];
+#if ONE_COLOR
+flat in vec4 fPointStrength;
+flat in vec3 fPointColor;
+#else
 flat in vec4 fPointColor[4];
+#endif
 out vec4 fragColor;
 #if MASKED
 uniform sampler2D uMask;
@@ -133,9 +191,13 @@ uniform sampler2D uPattern;
 #endif
 
 vec2 surfaceCoords() {
+#if FLAT_FACES
+  return vPattern;
+#else
   vec3 n = abs(vLocalNormal);
   vec2 q = n.x > n.y && n.x > n.z ? vLocal.zy : (n.y > n.z ? vLocal.xz : vLocal.xy);
   return q * fTexScale.xy;
+#endif
 }
 vec3 pattern(vec3 base) {
 #if PATTERN == 0
@@ -197,20 +259,21 @@ float shine(float nh2, float shininess) {  // shininess: half the power over 32
   return q;
 }
 
-// One point light, fading to nothing at its range: what it adds to the diffuse light and to the
-// shine (before the shine's strength). With l the unit vector to the light and v the one to the
-// eye, n.h = (n.v + n.l) / |v + l| and |v + l|^2 = 2 + 2 v.l.
-void pointLight(vec4 posInvRange, vec3 color, vec3 n, vec3 v, float nv, float shininess, inout vec3 light, inout vec3 glow) {
-  vec3 l = posInvRange.xyz - vWorld;
+// One point light, fading to nothing at its range: what it adds to the diffuse light (x) and to
+// the shine (y, before the shine's strength), before its colour. posReach.w is the light's
+// strength over its range, so that the fading (strength - strength d / range)^2 also scales the
+// light by the square of `strength`. With l the unit vector to the light and v the one to the eye,
+// n.h = (n.v + n.l) / |v + l| and |v + l|^2 = 2 + 2 v.l.
+vec2 pointLight(vec4 posReach, float strength, vec3 n, vec3 v, float nv, float shininess) {
+  vec3 l = posReach.xyz - vWorld;
   float d2 = dot(l, l);
   float inv = inversesqrt(max(d2, 1e-8));
-  float att = max(1.0 - d2 * inv * posInvRange.w, 0.0);
+  float att = max(strength - d2 * inv * posReach.w, 0.0);
   att *= att;
   float nl = dot(n, l) * inv;
   float vl = dot(v, l) * inv;
   float nh = max(nv + nl, 0.0);
-  light += color * (max(nl, 0.0) * att);
-  glow += color * (shine(nh * nh / (2.0 + 2.0 * vl), shininess) * att);
+  return vec2(max(nl, 0.0), shine(nh * nh / (2.0 + 2.0 * vl), shininess)) * att;
 }
 
 // The sun, the ambient and the bounce light, and the point lights that reach this draw.
@@ -221,40 +284,61 @@ void main() {
   if (alpha < 0.004) discard;
 #endif
   vec3 base = pattern(fColor.rgb);
-  vec3 n = normalize(vNormal);
   vec3 v = normalize(fEye.xyz - vWorld);
-  float nv = dot(n, v);
-  float shininess = fEmission.w;
+#if FLAT_FACES
+  vec3 n = fNormal.xyz;
+  float ns = fNormal.w;
+  vec3 light = fBaseLight;
+#else
+  vec3 n = normalize(vNormal);
   float ns = -dot(n, fSunDir.xyz);
   vec3 light = fAmbient.rgb + fBounce.rgb * max(-n.y, 0.0) + fSunColor.rgb * max(ns, 0.0);
+#endif
+  float nv = dot(n, v);
+  float shininess = fEmission.w;
   float sh = max(nv + ns, 0.0);
   vec3 glow = fSunColor.rgb * shine(sh * sh / (2.0 - 2.0 * dot(v, fSunDir.xyz)), shininess);
-  pointLight(fPointPos[0], fPointColor[0].rgb, n, v, nv, shininess, light, glow);
-  pointLight(fPointPos[1], fPointColor[1].rgb, n, v, nv, shininess, light, glow);
-  pointLight(fPointPos[2], fPointColor[2].rgb, n, v, nv, shininess, light, glow);
-  pointLight(fPointPos[3], fPointColor[3].rgb, n, v, nv, shininess, light, glow);
+#if ONE_COLOR
+  vec2 points = pointLight(fPointPos[0], fPointStrength.x, n, v, nv, shininess) +
+                pointLight(fPointPos[1], fPointStrength.y, n, v, nv, shininess) +
+                pointLight(fPointPos[2], fPointStrength.z, n, v, nv, shininess) +
+                pointLight(fPointPos[3], fPointStrength.w, n, v, nv, shininess);
+  light += fPointColor * points.x;
+  glow += fPointColor * points.y;
+#else
+  for (int i = 0; i < 4; ++i) {
+    vec2 point = pointLight(fPointPos[i], 1.0, n, v, nv, shininess);
+    light += fPointColor[i].rgb * point.x;
+    glow += fPointColor[i].rgb * point.y;
+  }
+#endif
   fragColor = vec4(base * light + glow * fTexColor.w + fEmission.rgb, alpha);
 }
 )";
 
-std::string VertexSource() { return std::string("#version 330 core\n") + kFrameBlock + kVertexBody; }
-
-std::string FragmentSource(LitVariant v) {
+std::string Defines(LitVariant v) {
   std::string s = "#version 330 core\n";
   s += "#define PATTERN " + std::to_string(static_cast<int>(v.pattern)) + "\n";
   s += std::string("#define MASKED ") + (v.masked ? "1" : "0") + "\n";
   s += std::string("#define BAKED ") + (v.baked ? "1" : "0") + "\n";
-  return s + kPatternFunctions + kFragmentBody;
+  s += std::string("#define FLAT_FACES ") + (v.flatFaces ? "1" : "0") + "\n";
+  s += std::string("#define ONE_COLOR ") + (v.oneColor ? "1" : "0") + "\n";
+  return s;
 }
 
+std::string VertexSource(LitVariant v) { return Defines(v) + kFrameBlock + kVertexBody; }
+
+std::string FragmentSource(LitVariant v) { return Defines(v) + kPatternFunctions + kFragmentBody; }
+
 std::string Describe(LitVariant v) {
-  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "");
+  return "pattern " + std::to_string(static_cast<int>(v.pattern)) + (v.masked ? ", masked" : "") + (v.baked ? ", baked" : "") +
+         (v.flatFaces ? ", flat faces" : "") + (v.oneColor ? ", one light colour" : "");
 }
 
 }  // namespace
 
 int LitVariant::Index() const {
-  return (static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0);
+  return (((static_cast<int>(pattern) * 2 + (masked ? 1 : 0)) * 2 + (baked ? 1 : 0)) * 2 + (flatFaces ? 1 : 0)) * 2 + (oneColor ? 1 : 0);
 }
 
 LitPrograms::~LitPrograms() {
@@ -275,7 +359,7 @@ bool LitPrograms::Init(std::string& error) {
 }
 
 bool LitPrograms::Build(LitVariant v, std::string& error) {
-  const std::string vs = VertexSource(), fs = FragmentSource(v);
+  const std::string vs = VertexSource(v), fs = FragmentSource(v);
   const GLuint id = BuildProgram(vs.c_str(), fs.c_str(), error);
   if (!id) {
     error = "lit program (" + Describe(v) + "): " + error;
@@ -294,6 +378,8 @@ bool LitPrograms::Build(LitVariant v, std::string& error) {
   p.smooth = at("uSmooth");
   p.lights = at("uLights");
   p.patternMap = at("uPatternMap");
+  p.lightColor = at("uLightColor");
+  p.lightStrength = at("uLightStrength");
   glUniformBlockBinding(id, glGetUniformBlockIndex(id, "Frame"), kFrameBinding);
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);

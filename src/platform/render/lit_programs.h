@@ -32,14 +32,17 @@ struct FrameBlock {
 
 // Which lit program draws a material slot. A software rasteriser runs every branch and every
 // iteration a shader could take for every fragment, so whatever differs from draw to draw and
-// costs work (the pattern, the stain mask) picks a program of its own. Each program costs the
-// driver about a megabyte of compiled code, so the number of point lights does not.
+// costs work (the pattern, the stain mask) or saves it (flat faces, one light colour) picks a
+// program of its own. Each program costs the driver about a megabyte of compiled code, so the
+// number of point lights does not; programs are built when a draw first needs them.
 struct LitVariant {
   ProceduralTexture pattern = ProceduralTexture::None;
-  bool masked = false;  // alpha from the stain's painted texture, fragments it clears dropped
-  bool baked = false;   // the pattern's costly noise read from its baked texture
+  bool masked = false;     // alpha from the stain's painted texture, fragments it clears dropped
+  bool baked = false;      // the pattern's costly noise read from its baked texture
+  bool flatFaces = false;  // every face flat, its vertices carrying its normal: lit per vertex where the eye does not matter
+  bool oneColor = false;   // the point lights share a colour, each at its own strength
 
-  static constexpr int kCount = 7 * 2 * 2;
+  static constexpr int kCount = 7 * 2 * 2 * 2 * 2;
   int Index() const;
 };
 
@@ -47,7 +50,7 @@ struct LitVariant {
 struct LitProgram {
   GLuint id = 0;
   GLint model = -1, normalMat = -1, metric = -1, color = -1, texColor = -1, texScale = -1, emission = -1, smooth = -1,
-        lights = -1, patternMap = -1;
+        lights = -1, patternMap = -1, lightColor = -1, lightStrength = -1;
 };
 
 // The lit programs, each built the first time a draw needs it, and the frame block they share.

@@ -243,6 +243,7 @@ struct SceneRenderer::Draw {
   glm::vec3 metric;
   bool emission;
   bool twoSided;
+  bool flatFaces;  // a box or a quad: every face flat, its vertices carrying its normal
   GLuint mask;
   float depth;
   glm::vec3 boundsMin, boundsMax;  // the mesh's box in the world, for the lights that reach it
@@ -394,11 +395,13 @@ void SceneRenderer::UploadFrame(const Frame& frame, const Lights& lights) {
   b.ambient = glm::vec4(lights.ambient, 0.0f);
   b.bounce = glm::vec4(lights.bounce, 0.0f);
   framePoints_.clear();
+  framePointColors_.clear();
   for (std::size_t i = 0; i < lights.points.size(); ++i) {
     const Lights::Point& p = lights.points[i];
     b.pointPosRange[i] = glm::vec4(p.position, p.range);
     b.pointColor[i] = glm::vec4(p.color, 1.0f / p.range);
     framePoints_.push_back(b.pointPosRange[i]);
+    framePointColors_.push_back(p.color);
   }
   // The light that adds nothing: at the eye (so that it never lies straight behind a fragment from
   // the eye, where the shine would divide by zero), black, and reaching no farther than 1e-30 m.
@@ -506,7 +509,9 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
   const glm::vec3 farthest = glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)) * metric;
   const float reach = std::max({farthest.x, farthest.y, farthest.z});
   if (!frame.Sees(worldCenter, worldHalf)) return;
-  const Draw placed{nullptr, mesh->vao, 0, 0, model, metric, false, false, mask, depth, worldCenter - worldHalf, worldCenter + worldHalf, reach};
+  const bool flatFaces = !gpuModel && (r.shape == MeshShape::Box || r.shape == MeshShape::Quad);
+  const Draw placed{nullptr, mesh->vao, 0,     0, model, metric, false, false, flatFaces, mask, depth, worldCenter - worldHalf,
+                    worldCenter + worldHalf, reach};
   if (gpuModel) {
     AddModelDraws(r, *gpuModel, placed, out);
     return;
@@ -608,17 +613,42 @@ int SceneRenderer::PickLights(const Draw& d, GLint out[kMaxDrawLights]) const {
   return n;
 }
 
+// Whether the draw's lights (the first `count` of `lights`; the rest add nothing) all have one
+// colour at strengths of their own: then `color` is the strongest one's and `strengths` holds
+// the square roots of each light's strength against it (0 for a light that adds nothing).
+bool SceneRenderer::ShareAColor(const GLint lights[kMaxDrawLights], int count, glm::vec3& color, glm::vec4& strengths) const {
+  auto brightest = [](glm::vec3 c) { return std::max({c.r, c.g, c.b}); };
+  color = glm::vec3(0.0f);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 c = framePointColors_[static_cast<std::size_t>(lights[i])];
+    if (brightest(c) > brightest(color)) color = c;
+  }
+  strengths = glm::vec4(0.0f);
+  const float top = brightest(color);
+  if (top <= 0.0f) return true;  // no light at all: every strength 0
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 c = framePointColors_[static_cast<std::size_t>(lights[i])];
+    const float k = brightest(c) / top;
+    if (glm::any(glm::greaterThan(glm::abs(c - color * k), glm::vec3(1e-5f * top)))) return false;
+    strengths[i] = std::sqrt(k);
+  }
+  return true;
+}
+
 void SceneRenderer::DrawMesh(const Draw& d) {
   const Material& m = *d.material;
   if (m.color.a < 0.004f) return;  // every fragment would be dropped
   GLint lights[kMaxDrawLights] = {kNoLight, kNoLight, kNoLight, kNoLight};
-  PickLights(d, lights);
+  const int lit = PickLights(d, lights);
+  glm::vec3 sharedColor(0.0f);
+  glm::vec4 strengths(0.0f);
+  const bool oneColor = options_.oneLightColor && ShareAColor(lights, lit, sharedColor, strengths);
   // The baked noise holds pattern coordinates up to its half size (those of a surface reach as
   // far as its vertices do, times the pattern's scale).
   const PatternTextures::Baked* baked = options_.bakedPatterns ? patterns_.For(m.texture) : nullptr;
   const float patternReach = d.reach * std::max(std::abs(m.textureScale.x), std::abs(m.textureScale.y));
   if (baked && !(patternReach <= baked->halfSize)) baked = nullptr;
-  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr});
+  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, d.flatFaces && options_.flatFaces, oneColor});
   if (!p) return;
   if (p != current_) {
     glUseProgram(p->id);
@@ -634,6 +664,10 @@ void SceneRenderer::DrawMesh(const Draw& d) {
   glUniform3fv(p->emission, 1, glm::value_ptr(glow));
   glUniform1f(p->smooth, std::clamp(m.smoothness, 0.0f, 1.0f));
   glUniform4iv(p->lights, 1, lights);
+  if (oneColor) {
+    glUniform3fv(p->lightColor, 1, glm::value_ptr(sharedColor));
+    glUniform4fv(p->lightStrength, 1, glm::value_ptr(strengths));
+  }
   if (baked) {
     glUniform4fv(p->patternMap, 1, glm::value_ptr(baked->Map()));
     if (boundPattern_ != baked->texture) {

@@ -70,6 +70,8 @@ class SceneRenderer {
   struct Options {
     bool lightsByRange = true;  // off: every draw lit by the frame's first kMaxDrawLights lights
     bool bakedPatterns = true;  // off: every pattern computed per fragment
+    bool flatFaces = true;      // off: boxes and quads lit per fragment as every mesh is
+    bool oneLightColor = true;  // off: lights of one colour summed each with its own colour
   };
   void SetOptions(const Options& options) { options_ = options; }
   // Draws into the bound framebuffer of the given size. `sprites` may be null.
@@ -124,6 +126,7 @@ class SceneRenderer {
   void AddModelDraws(const MeshRenderer& r, const GpuModel& model, const Draw& placed, DrawLists& out);
   void DropUnseenMasks();
   int PickLights(const Draw& d, GLint out[kMaxDrawLights]) const;
+  bool ShareAColor(const GLint lights[kMaxDrawLights], int count, glm::vec3& color, glm::vec4& strengths) const;
   void DrawMesh(const Draw& d);
   void DrawOpaque(std::vector<Draw>& draws);
   void DrawBlended(std::vector<Draw>& draws);
@@ -140,6 +143,7 @@ class SceneRenderer {
   const LitProgram* current_ = nullptr;  // the lit program in use
   GLuint boundPattern_ = 0;              // the baked pattern on its texture unit
   std::vector<glm::vec4> framePoints_;   // this frame's point lights: position, range
+  std::vector<glm::vec3> framePointColors_;
   GLuint spriteProgram_ = 0;
   GLint spriteViewProj_ = -1, spriteTex_ = -1, spriteShape_ = -1;
   GpuMesh box_, sphere_, cylinder_, quad_;

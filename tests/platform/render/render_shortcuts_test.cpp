@@ -174,6 +174,73 @@ TEST(RenderShortcutsTest, LightsPickedByRangeLightWhatAllLightsLight) {
   EXPECT_LT(d.mean, 0.005);
 }
 
+// Boxes and quads lit per vertex where the eye does not matter, and lights of one colour summed
+// as one: a room of turned, scaled and patterned boxes, a two-sided quad and spheres, under the
+// sun, the bounce light and lamps of one colour at several strengths beside a lamp of a colour
+// of its own (so that some draws share a colour and some do not), drawn with each shortcut and
+// without it, from above and from below.
+TEST(RenderShortcutsTest, FlatFacesAndOneLightColourLookLikeTheLongWay) {
+  auto frame = OpenFrame(480, 320);
+  ASSERT_TRUE(frame);
+  World world;
+  const MaterialRef tiles = Patterned(world, "tiles", ProceduralTexture::Tiles, {3, 3}, Color{0.85f, 0.82f, 0.77f, 1}, Color{0.7f, 0.68f, 0.62f, 1});
+  const MaterialRef plaster = Patterned(world, "plaster", ProceduralTexture::Plaster, {1, 1}, Color{0.97f, 0.97f, 0.96f, 1}, Color{0.8f, 0.8f, 0.8f, 1});
+  const MaterialRef paint = Patterned(world, "paint", ProceduralTexture::Paint, {1, 1}, Color{0.66f, 0.86f, 0.75f, 1}, Color{0.8f, 0.8f, 0.8f, 1});
+  const MaterialRef planks = Patterned(world, "planks", ProceduralTexture::Wood, {1, 1}, Color{0.73f, 0.54f, 0.34f, 1}, Color{0.5f, 0.35f, 0.2f, 1});
+  const MaterialRef metal = Patterned(world, "metal", ProceduralTexture::Metal, {1, 1}, Color{0.77f, 0.78f, 0.8f, 1}, Color{0.6f, 0.62f, 0.65f, 1});
+  Material shiny;
+  shiny.name = "shiny";
+  shiny.color = Color{0.6f, 0.2f, 0.2f, 1};
+  shiny.smoothness = 0.7f;
+  const MaterialRef shinyRef(MaterialLibrary::Of(world).Register(shiny));
+  AddLight(world, LightType::Ambient, 0.35f);
+  AddLight(world, LightType::Bounce, 0.5f);
+  AddLight(world, LightType::Directional, 0.7f)->SetRotation(glm::quat(glm::radians(glm::vec3(50, 150, 0))));
+  struct Lamp {
+    glm::vec3 at;
+    Color color;
+    float intensity, range;
+  };
+  const Color warm{1, 0.9f, 0.75f, 1};
+  for (const Lamp& l : {Lamp{{-1.2f, 1.7f, 1.5f}, warm, 1.2f, 4.0f}, Lamp{{1.3f, 1.6f, 2.5f}, warm, 0.6f, 3.5f},
+                        Lamp{{0.2f, 1.8f, 3.8f}, warm, 0.9f, 5.0f}, Lamp{{-1.4f, 0.4f, 4.2f}, Color{0.3f, 0.5f, 1, 1}, 1.0f, 1.8f}}) {
+    SceneObject* o = world.CreateObject("Lamp");
+    o->SetPosition(l.at);
+    auto* light = o->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = l.color;
+    light->intensity = l.intensity;
+    light->range = l.range;
+  }
+  Place(world, "Floor", MeshShape::Box, {0, -0.05f, 2.5f}, {4, 0.1f, 6}, {0, 0, 0}, tiles);
+  Place(world, "Ceiling", MeshShape::Box, {0, 2.45f, 2.5f}, {4, 0.1f, 6}, {0, 0, 0}, plaster);
+  Place(world, "Back Wall", MeshShape::Box, {0, 1.2f, 5.5f}, {4, 2.5f, 0.2f}, {0, 0, 0}, paint);
+  Place(world, "Left Wall", MeshShape::Box, {-2, 1.2f, 2.5f}, {0.2f, 2.5f, 6}, {0, 0, 0}, paint);
+  Place(world, "Counter", MeshShape::Box, {0.6f, 0.5f, 3.2f}, {1.8f, 1, 0.5f}, {0, -25, 0}, planks);
+  Place(world, "Crate", MeshShape::Box, {-0.8f, 0.8f, 2.0f}, {0.5f, 0.3f, 0.9f}, {35, 20, 15}, metal);  // its underside in view from below
+  Place(world, "Sign", MeshShape::Quad, {1.2f, 1.3f, 1.6f}, {0.8f, 0.5f, 1}, {0, 140, 0}, shinyRef);     // both sides in view
+  Place(world, "Ball", MeshShape::Sphere, {-0.2f, 0.35f, 1.4f}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, shinyRef);
+  SceneObject* camera = AddCamera(world, {}, {0, 0, 0});
+  struct Case {
+    const char* shortcut;
+    SceneRenderer::Options without;
+  };
+  for (const Case& c : {Case{"flat faces", {.flatFaces = false}}, Case{"one light colour", {.oneLightColor = false}}}) {
+    for (const auto& [eye, turn] : {std::pair{glm::vec3(0, 1.4f, -0.6f), glm::vec3(15, 5, 0)}, std::pair{glm::vec3(0.2f, 0.3f, 0.2f), glm::vec3(-20, -10, 0)}}) {
+      camera->SetPosition(eye);
+      camera->SetRotation(glm::quat(glm::radians(turn)));
+      world.Step(1.0f / 60.0f);
+      const Picture shortcut = DrawWith(*frame, world, {});
+      const Picture longWay = DrawWith(*frame, world, c.without);
+      const Difference d = Compare(shortcut, longWay);
+      std::string error;
+      WritePng("/tmp/diner-render-flat-one-colour.png", shortcut, error);  // kept for a look when a check fails
+      EXPECT_LE(d.largest, 1) << c.shortcut << " from " << eye.x << ", " << eye.y << ", " << eye.z;
+      EXPECT_LT(d.mean, 0.01) << c.shortcut;
+    }
+  }
+}
+
 // A quad shows both sides, each lit from its own side: one seen from the front and one turned
 // round, under the same light from the camera's side, look alike.
 TEST(RenderShortcutsTest, QuadsShowBothSidesLitFromTheirOwnSide) {
