@@ -350,7 +350,7 @@ LitPrograms::~LitPrograms() {
 const char* LitPrograms::PatternFunctions() { return kPatternFunctions; }
 
 bool LitPrograms::Init(std::string& error) {
-  if (!Build(LitVariant{}, error)) return false;
+  if (!Build(LitVariant{.oneColor = true}, error)) return false;
   glGenBuffers(1, &frameBuffer_);
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);

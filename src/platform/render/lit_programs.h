@@ -33,7 +33,7 @@ struct FrameBlock {
 // Which lit program draws a material slot. A software rasteriser runs every branch and every
 // iteration a shader could take for every fragment, so whatever differs from draw to draw and
 // costs work (the pattern, the stain mask) or saves it (flat faces, one light colour) picks a
-// program of its own. Each program costs the driver about a megabyte of compiled code, so the
+// program of its own. Each program costs the driver about two megabytes, so the
 // number of point lights does not; programs are built when a draw first needs them.
 struct LitVariant {
   ProceduralTexture pattern = ProceduralTexture::None;
@@ -66,8 +66,8 @@ class LitPrograms {
   LitPrograms(const LitPrograms&) = delete;
   LitPrograms& operator=(const LitPrograms&) = delete;
 
-  // Needs a current GL 3.3 context: builds the plain variant (a shader error shows here) and the
-  // frame block's buffer. False with the reason in `error`.
+  // Needs a current GL 3.3 context: builds the plain variant for lights of one colour (a shader
+  // error shows here) and the frame block's buffer. False with the reason in `error`.
   bool Init(std::string& error);
   // The variant's program; null (reported once) when it does not build.
   const LitProgram* Get(LitVariant v);

@@ -648,7 +648,10 @@ void SceneRenderer::DrawMesh(const Draw& d) {
   const PatternTextures::Baked* baked = options_.bakedPatterns ? patterns_.For(m.texture) : nullptr;
   const float patternReach = d.reach * std::max(std::abs(m.textureScale.x), std::abs(m.textureScale.y));
   if (baked && !(patternReach <= baked->halfSize)) baked = nullptr;
-  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, d.flatFaces && options_.flatFaces, oneColor});
+  // Flat faces save most on a pattern's coordinates: a plain box shares the program that lights
+  // the models (a program costs llvmpipe about 2 MB).
+  const bool flatFaces = d.flatFaces && options_.flatFaces && m.texture != ProceduralTexture::None;
+  const LitProgram* p = lit_.Get({m.texture, d.mask != 0, baked != nullptr, flatFaces, oneColor});
   if (!p) return;
   if (p != current_) {
     glUseProgram(p->id);

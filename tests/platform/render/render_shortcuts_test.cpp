@@ -188,9 +188,11 @@ TEST(RenderShortcutsTest, FlatFacesAndOneLightColourLookLikeTheLongWay) {
   const MaterialRef paint = Patterned(world, "paint", ProceduralTexture::Paint, {1, 1}, Color{0.66f, 0.86f, 0.75f, 1}, Color{0.8f, 0.8f, 0.8f, 1});
   const MaterialRef planks = Patterned(world, "planks", ProceduralTexture::Wood, {1, 1}, Color{0.73f, 0.54f, 0.34f, 1}, Color{0.5f, 0.35f, 0.2f, 1});
   const MaterialRef metal = Patterned(world, "metal", ProceduralTexture::Metal, {1, 1}, Color{0.77f, 0.78f, 0.8f, 1}, Color{0.6f, 0.62f, 0.65f, 1});
-  Material shiny;
+  Material shiny;  // brushed and shiny: patterned, so that a two-sided quad of it takes the flat-face program
   shiny.name = "shiny";
   shiny.color = Color{0.6f, 0.2f, 0.2f, 1};
+  shiny.texture = ProceduralTexture::Metal;
+  shiny.textureColor = Color{0.5f, 0.15f, 0.15f, 1};
   shiny.smoothness = 0.7f;
   const MaterialRef shinyRef(MaterialLibrary::Of(world).Register(shiny));
   AddLight(world, LightType::Ambient, 0.35f);
@@ -220,6 +222,11 @@ TEST(RenderShortcutsTest, FlatFacesAndOneLightColourLookLikeTheLongWay) {
   Place(world, "Crate", MeshShape::Box, {-0.8f, 0.8f, 2.0f}, {0.5f, 0.3f, 0.9f}, {35, 20, 15}, metal);  // its underside in view from below
   Place(world, "Sign", MeshShape::Quad, {1.2f, 1.3f, 1.6f}, {0.8f, 0.5f, 1}, {0, 140, 0}, shinyRef);     // both sides in view
   Place(world, "Ball", MeshShape::Sphere, {-0.2f, 0.35f, 1.4f}, {0.6f, 0.6f, 0.6f}, {0, 0, 0}, shinyRef);
+  Material plain;
+  plain.name = "plain";
+  plain.color = Color{0.5f, 0.45f, 0.4f, 1};
+  Place(world, "Stool", MeshShape::Box, {1.0f, 0.25f, 1.0f}, {0.35f, 0.5f, 0.35f}, {0, 30, 0},
+        MaterialRef(MaterialLibrary::Of(world).Register(plain)));  // plain: drawn by the models' program
   SceneObject* camera = AddCamera(world, {}, {0, 0, 0});
   struct Case {
     const char* shortcut;
