@@ -2,9 +2,11 @@
 # The desktop's frame time at 1280x720 under Xvfb on Mesa's software GL (llvmpipe), for the
 # run-down diner or the renovated diner in service, the median of several runs.
 #
-#   bench/render_fps.sh [--build DIR] [--threads N] [--runs K] [--frames N] [--memory] rundown|service
+#   bench/render_fps.sh [--build DIR] [--against DIR] [--threads N] [--runs K] [--frames N] [--memory] rundown|service
 #
 # --build DIR   the build folder (default build/release; build it with cmake --preset release)
+# --against DIR another build (an older one, say) to measure in turns with it, run for run: the
+#               machine's load then weighs on both alike
 # --threads N   LP_NUM_THREADS, the rasteriser's threads (default 2)
 # --runs K      runs to take the median of (default 5): a shared machine is noisy
 # --frames N    measured frames a run (default 120), from 26 s of game time on
@@ -14,14 +16,17 @@
 #   run scene=service threads=2 median_ms=26.69 p99_ms=27.80 scene_ms=25.10 widgets_ms=1.03 maxrss_kb=149932
 #   summary scene=service threads=2 runs=5 median_ms=26.69 budget=1.60 fps=37.5 maxrss_kb=149932
 # budget is the median frame time over the 16.7 ms of a 60 fps frame (at most 1 holds 60 fps);
-# maxrss_kb in the summary is the largest of the runs.
+# maxrss_kb in the summary is the largest of the runs. With --against, the other build's runs
+# say build=against and the summary adds against_median_ms, against_maxrss_kb and speedup (the
+# other build's median over this one's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build/release threads=2 runs=5 frames=120 memory=0 scene=
+build=build/release against= threads=2 runs=5 frames=120 memory=0 scene=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$2"; shift 2 ;;
+    --against) against="$2"; shift 2 ;;
     --threads) threads="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --frames) frames="$2"; shift 2 ;;
@@ -31,10 +36,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$scene" ] || { echo "usage: bench/render_fps.sh [options] rundown|service" >&2; exit 2; }
-game="$build/src/app/diner-revival" save_tool="$build/src/app/diner_save/diner-save"
-[ -x "$game" ] || { echo "render_fps.sh: no $game (cmake --preset release && cmake --build build/release)" >&2; exit 2; }
+for b in "$build" ${against:+"$against"}; do
+  [ -x "$b/src/app/diner-revival" ] || { echo "render_fps.sh: no $b/src/app/diner-revival (cmake --preset release && cmake --build build/release)" >&2; exit 2; }
+done
 
+# one_run BUILD [LABEL]: one run's line.
 one_run() {
+  local game="$1/src/app/diner-revival" save_tool="$1/src/app/diner_save/diner-save" label="${2:+ build=$2}"
   local data config out
   data="$(mktemp -d)" config="$(mktemp -d)"
   local args=(--data-dir "$data" --width 1280 --height 720 --press 'Consent Form/Decline Adverts')
@@ -66,19 +74,33 @@ one_run() {
     tail -5 <<<"$out" >&2
     return 1
   fi
-  echo "run scene=$scene threads=$threads median_ms=$median p99_ms=$p99 scene_ms=$part_scene widgets_ms=$widgets${rss:+ maxrss_kb=$rss}"
+  echo "run scene=$scene${label} threads=$threads median_ms=$median p99_ms=$p99 scene_ms=$part_scene widgets_ms=$widgets${rss:+ maxrss_kb=$rss}"
 }
 
-medians=() peak=0
+median_of() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+medians=() peak=0 against_medians=() against_peak=0
 for _ in $(seq "$runs"); do
-  line="$(one_run)"
+  if [ -n "$against" ]; then
+    line="$(one_run "$against" against)"
+    echo "$line"
+    against_medians+=("$(sed -n 's/.* median_ms=\([0-9.]*\).*/\1/p' <<<"$line")")
+    rss="$(sed -n 's/.* maxrss_kb=\([0-9]*\).*/\1/p' <<<"$line")"
+    [ -n "$rss" ] && [ "$rss" -gt "$against_peak" ] && against_peak="$rss"
+  fi
+  line="$(one_run "$build")"
   echo "$line"
   medians+=("$(sed -n 's/.* median_ms=\([0-9.]*\).*/\1/p' <<<"$line")")
   rss="$(sed -n 's/.* maxrss_kb=\([0-9]*\).*/\1/p' <<<"$line")"
   [ -n "$rss" ] && [ "$rss" -gt "$peak" ] && peak="$rss"
 done
-median="$(printf '%s\n' "${medians[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
-awk -v s="$scene" -v t="$threads" -v r="$runs" -v m="$median" -v p="$peak" 'BEGIN {
+median="$(median_of "${medians[@]}")"
+against_median="$([ -n "$against" ] && median_of "${against_medians[@]}" || true)"
+awk -v s="$scene" -v t="$threads" -v r="$runs" -v m="$median" -v p="$peak" -v am="$against_median" -v ap="$against_peak" 'BEGIN {
   printf "summary scene=%s threads=%s runs=%s median_ms=%.2f budget=%.2f fps=%.1f", s, t, r, m, m / 16.7, 1000 / m
   if (p > 0) printf " maxrss_kb=%d", p
+  if (am != "") {
+    printf " against_median_ms=%.2f", am
+    if (ap > 0) printf " against_maxrss_kb=%d", ap
+    printf " speedup=%.2f", am / m
+  }
   printf "\n" }'
