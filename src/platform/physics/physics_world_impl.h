@@ -168,6 +168,9 @@ struct StepDispatcher : public btCollisionDispatcher {
   bool stepping = false;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (stepping && !(a->hasContactResponse() && b->hasContactResponse())) return false;
+    // Contact points serve the solver, which moves dynamic bodies only: two things that are
+    // static or kinematic (all the furniture, the doors, the held pieces) need none.
+    if (stepping && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };

@@ -234,7 +234,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   if (!tree) return nullptr;
   SceneObject* o = tree.get();
   o->parent_ = parent;
-  ++o->poseRevision_;
+  o->TouchPose();
   if (parent)
     parent->children_.push_back(std::move(tree));
   else
@@ -250,6 +250,7 @@ std::vector<SceneObject*> World::AdoptAll(std::vector<std::unique_ptr<SceneObjec
   for (auto& tree : trees) {
     if (!tree) continue;
     tree->parent_ = nullptr;
+    tree->TouchPose();
     placed.push_back(tree.get());
     sceneRoots_.push_back(std::move(tree));
   }
@@ -419,7 +420,7 @@ std::unique_ptr<SceneObject> World::TakeFromParent(SceneObject* o) {
   if (o->parent_) {
     auto out = o->parent_->DetachChild(o);
     o->parent_ = nullptr;
-    ++o->poseRevision_;
+    o->TouchPose();
     return out;
   }
   for (auto* list : {&sceneRoots_, &persistentRoots_}) {
