@@ -109,6 +109,9 @@ class SceneObject : public EngineObject {
     CurrentWorldPose();
     return worldVersion_;
   }
+  // Changes whenever any object's local pose or parent changes: equal values mean no object has
+  // moved in between.
+  static std::uint64_t poseWrites() { return poseWrites_; }
 
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorld() const;
@@ -223,9 +226,7 @@ class SceneObject : public EngineObject {
     ++poseRevision_;
     ++poseWrites_;
   }
- public:
   static inline std::uint64_t poseWrites_ = 1;
- private:
   std::uint64_t poseRevision_ = 0;  // bumped by every change of the local pose
   mutable std::uint64_t checkedAtWrites_ = 0;  // the value of `poseWrites_` at the last full check
   mutable WorldPose worldPose_;
