@@ -3,12 +3,20 @@
 // have paid.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "fixtures/game/game_test_env.h"
+#include "kitchen/plate.h"
+#include "platform/harness/harness.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "runner/autoplay.h"
+#include "runner/driver.h"
+#include "runner/game_start.h"
 #include "runner/run.h"
 #include "support/temp_dir.h"
 
@@ -64,5 +72,45 @@ TEST(AutoplayTest, AFreshSaveIsRenovatedFurnishedOpenedAndServesFivePayingCustom
   // leaves 130; every dish sells for more than its groceries.
   EXPECT_GT(state["cash"].get<int>(), 600 - 470);
 }
+
+// The diner has one fries plate. It goes out on the tray with a fries order and comes back to the
+// kitchen when that customer has eaten; a fries order taken before then has to wait for it. These
+// seeds draw such orders: with the plate on a customer's table (359), or coming home while the
+// bot is on its way to the table (182).
+class AutoplaySeedTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(AutoplaySeedTest, AFriesOrderTakenWhileTheFriesPlateIsOutIsCookedWhenItComesBack) {
+  gametest::GameTestEnv env;
+  platform::Harness::Options harnessOptions;
+  harnessOptions.frameSeconds = 1.0f / 30.0f;
+  platform::Harness harness(harnessOptions);
+  runner::Driver driver(harness);
+  runner::ApplySeed(GetParam());
+  runner::UseGameScenes(driver);
+  ASSERT_TRUE(driver.LoadScene("MainMenu")) << driver.lastError();
+
+  // Each time the bot starts on a fries order: whether the fries plate is still on the tray, which
+  // has just gone to a customer or stands on a table.
+  int friesOrders = 0, withThePlateOut = 0;
+  std::string phase;
+  const auto progress = [&](double, const std::string& what) {
+    if (what == phase) return;
+    phase = what;
+    if (what != "cooking Fries") return;
+    ++friesOrders;
+    const platform::SceneObject* tray = harness.FindIncludingHidden("Serving Tray");
+    for (const game::Plate* p : harness.world().FindObjectsOfType<game::Plate>())
+      if (p->isFriesPlate && tray && p->object()->IsChildOf(tray)) ++withThePlateOut;
+  };
+  const runner::AutoplayReport report = runner::RunAutoplay(driver, {.customers = 5}, [](const std::string&) {}, progress);
+
+  EXPECT_TRUE(report.reached) << report.failure;
+  EXPECT_EQ(report.customersServed, 5);
+  // The seed still draws the case it is here for (else pick another with scripts/autoplay-seeds).
+  EXPECT_GT(withThePlateOut, 0) << friesOrders << " fries orders, none with the plate out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySeedTest, ::testing::Values(182u, 359u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

@@ -28,7 +28,8 @@ namespace {
 constexpr const char* kConfirm = "HUD/Buy Confirm Panel/Confirm";
 constexpr const char* kResponseOk = "HUD/Buy Response Panel/OK";
 
-// World bounds of an object's colliders and those of its children, or none.
+// World bounds of the colliders of an object and its children that the interaction ray can hit
+// (a hidden slot above a station is no part of it), or none.
 std::optional<platform::Bounds> BoundsOf(platform::SceneObject& target) {
   std::optional<platform::Bounds> out;
   std::vector<platform::SceneObject*> todo{&target};
@@ -36,6 +37,7 @@ std::optional<platform::Bounds> BoundsOf(platform::SceneObject& target) {
     platform::SceneObject* o = todo.back();
     todo.pop_back();
     for (platform::Collider* c : o->GetComponents<platform::Collider>()) {
+      if (!c->isActiveAndEnabled()) continue;
       const platform::Bounds b = c->bounds();
       if (!out) {
         out = b;

@@ -240,7 +240,11 @@ class Waiter {
     }
     if (!Carry(plate, spot)) return false;
     platform::SceneObject* tray = Object("Serving Tray");
-    if (!tray || !PickUp(*tray)) return false;
+    if (!tray) return false;
+    // The tray takes the plate with it a moment after it is laid on: until then it cannot be taken.
+    if (!d_.StepUntil([&] { return Targetable(*tray); }, 3.0))
+      return d_.Fail("the serving tray could not be taken after the plate was laid on it");
+    if (!PickUp(*tray)) return false;
     const std::string delivery = "Service/Counter Place " + std::to_string(customer.customerTrayId) + "/Delivery Spot";
     platform::SceneObject* at = Object(delivery);
     if (!at || !PutOn(*at)) return false;
