@@ -565,22 +565,25 @@ bool Driver::Buy(int category, int subCatId, int itemId) {
     auto* b = button->GetComponent<platform::Button>();
     if (b && b->interactable && !PressButton(path)) return false;
   }
+  game::GameController* controller = game::GameController::instance.get();
+  const platform::SceneObject* heldBefore = controller ? controller->GetCurrentPickedItem() : nullptr;
   if (!PressButton(item->uiItemObject->path())) return false;
   if (!harness_.IsShown("HUD/Buy Confirm Panel")) {
+    if (harness_.IsShown("HUD/Buy Response Panel"))
+      return refused(harness_.ReadText("HUD/Buy Response Panel/Message").value_or(""));
     // A finish bought before is selected again without payment: its tool is in hand.
     const game::PlayerController* hands = game::PlayerController::instance.get();
     if (cat == game::CategoryName::RestaurantPaint && hands && static_cast<int>(hands->playerState) == subCatId + 3) {
       Step();
       return true;
     }
-    // A piece paid for in an earlier run and never placed is handed over without payment.
-    if ((cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) &&
-        game::GameController::instance && game::GameController::instance->GetCurrentPickedItem()) {
+    // A piece paid for in an earlier run and never placed is handed over without payment: a new
+    // piece in hand.
+    if (cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) {
       Step(3);
-      return true;
+      const platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
+      if (held && held != heldBefore) return true;
     }
-    if (harness_.IsShown("HUD/Buy Response Panel"))
-      return refused(harness_.ReadText("HUD/Buy Response Panel/Message").value_or(""));
     const auto said = harness_.ReadText("HUD/Instruction Line");
     if (said && !said->empty() && harness_.IsShown("HUD/Instruction Line")) {
       refusal_ = *said;

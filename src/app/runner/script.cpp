@@ -267,7 +267,9 @@ std::optional<Script> LoadScript(const std::filesystem::path& file, std::string&
     const auto sceneFile = SceneFileOf(c.argument);
     if (!sceneFile) continue;
     if (const auto problem = SceneFileProblem(*sceneFile)) {
-      error = script->source + ":" + std::to_string(c.line) + ": scene: " + *problem;
+      const bool named = *sceneFile != std::filesystem::path(c.argument);
+      error = script->source + ":" + std::to_string(c.line) + ": scene: " +
+              (named ? "no scene '" + c.argument + "' (" + *problem + ")" : *problem);
       return std::nullopt;
     }
   }

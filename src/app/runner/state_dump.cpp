@@ -15,6 +15,7 @@
 #include "platform/ads/consent_controller.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/harness/harness.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/settings.h"
@@ -148,6 +149,15 @@ Json StateJson(platform::Harness& harness, const RunInfo& info) {
   game::GameController* controller = game::GameController::instance.get();
   const platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
   s["held"] = held ? Json(held->name()) : Json(nullptr);
+
+  // Where the player stands (the feet) and looks (degrees; a negative pitch looks up).
+  const platform::FirstPersonController* body = platform::FirstPersonController::instance();
+  if (body) {
+    const glm::vec3 feet = body->object()->position();
+    s["player"] = {{"position", {feet.x, feet.y, feet.z}}, {"yaw", body->yaw()}, {"pitch", body->pitch()}};
+  } else {
+    s["player"] = nullptr;
+  }
 
   s["steps"] = TextOr(harness, "HUD/Steps Panel/Steps Text", false);
   s["instruction"] = TextOr(harness, "HUD/Instruction Line", true);
