@@ -51,7 +51,8 @@ TEST(ReplayTest, AReplayFromAFreshSaveEndsInTheRecordedRunsState) {
   // Walking, turning, the tool panel, the store, the action button and the use control.
   Write(script,
         "play\nbuy RestaurantPaint 0 0\ngoto Restaurant/Walls/Wall 0\naction\n"
-        "tool Dustbin\ngoto Trash 5\naction\ntool waterShower\ngoto Stain 0\nuse-down\nwait 1\nuse-up\nwait 0.5\n");
+        "tool Dustbin\ngoto Trash 5\naction\ntool waterShower\ngoto Stain 0\nuse-down\nwait 1\nuse-up\nwait 0.5\n"
+        "turn 120 -10\nmove forward 0.5\nmove left 0.25\n");
   runner::RunOptions recorded;
   recorded.script = script.string();
   recorded.seed = 42;

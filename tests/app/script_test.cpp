@@ -65,6 +65,7 @@ TEST(ScriptFormatTest, ABadLineIsReportedWithItsNumberBeforeAnythingRuns) {
       {"wait-until customers > 0 1e9\n", "s.txt:1: wait-until: expected the time to wait after the check"},
       {"refused action\n", "s.txt:1: refused: expected COMMAND ... \"MESSAGE\""},
       {"refused \"Locked\"\n", "s.txt:1: refused: expected COMMAND ... \"MESSAGE\""},
+      {"refused action \"\"\n", "s.txt:1: refused: the message is empty"},
       {"refused goto Sign Board \"Locked\"\n", "s.txt:1: refused: 'goto' is not refused by the game"},
       {"refused buy Hats 0 0 \"Do Not Have Enough Cash!\"\n", "s.txt:1: refused: buy: expected CATEGORY SUBCAT"},
   };
@@ -116,7 +117,6 @@ TEST(ScriptFormatTest, TheWalkTurnWaitAndRefusalCommandsReadTheirArguments) {
        "Do Not Have Enough Cash!"},
       {"refused tap Shortcut Panels/Wall Shortcut Panel/Content/Watch \"Ad not loaded\"", "tap", {}, nullptr, nullptr,
        "Ad not loaded"},
-      {"refused action \"\"", "action", {}, nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

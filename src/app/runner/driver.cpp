@@ -566,7 +566,7 @@ bool Driver::Buy(int category, int subCatId, int itemId) {
     if (b && b->interactable && !PressButton(path)) return false;
   }
   game::GameController* controller = game::GameController::instance.get();
-  const platform::SceneObject* heldBefore = controller ? controller->GetCurrentPickedItem() : nullptr;
+  const platform::ObjectRef<platform::SceneObject> heldBefore(controller ? controller->GetCurrentPickedItem() : nullptr);
   if (!PressButton(item->uiItemObject->path())) return false;
   if (!harness_.IsShown("HUD/Buy Confirm Panel")) {
     if (harness_.IsShown("HUD/Buy Response Panel"))
@@ -582,7 +582,7 @@ bool Driver::Buy(int category, int subCatId, int itemId) {
     if (cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) {
       Step(3);
       const platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
-      if (held && held != heldBefore) return true;
+      if (held && held != heldBefore.get()) return true;
     }
     const auto said = harness_.ReadText("HUD/Instruction Line");
     if (said && !said->empty() && harness_.IsShown("HUD/Instruction Line")) {

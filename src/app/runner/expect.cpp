@@ -243,6 +243,11 @@ Json QueryValue(platform::Harness& harness, const Json& state, const std::string
   return field(q.c_str());
 }
 
+bool ReadsState(const Expectation& e) {
+  const std::vector<std::string> w = Words(e.query);
+  return w.empty() || (w[0] != "active" && w[0] != "text");
+}
+
 bool Holds(const Expectation& e, const Json& actual) {
   const auto number = Number(e.value);
   if (e.op == "<" || e.op == ">")

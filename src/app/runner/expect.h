@@ -28,6 +28,9 @@ std::optional<Expectation> ParseExpectation(const std::string& text, std::string
 // The query's current value: a number, a text, true/false or null when the scene has none.
 nlohmann::json QueryValue(platform::Harness& harness, const nlohmann::json& state, const std::string& query);
 
+// Whether the query reads the state JSON (else it asks the scene itself: `active`, `text`).
+bool ReadsState(const Expectation& e);
+
 // Whether the value holds the check.
 bool Holds(const Expectation& e, const nlohmann::json& actual);
 // The value as a failure message shows it: texts in quotes.

@@ -157,8 +157,9 @@ bool ParseCommand(ScriptCommand& c, std::string& why, bool& unknown) {
       why = inner.name + ": " + why;
       return false;
     }
-    c.refused = true;
     c.message = a.substr(open + 1, a.size() - open - 2);
+    if (c.message.empty()) return fail("the message is empty: the game's refusals say something");
+    c.refused = true;
     c.name = inner.name;
     c.argument = inner.argument;
     c.numbers = inner.numbers;
@@ -334,7 +335,9 @@ bool RunScript(const Script& script, Driver& driver, const ScriptRunInfo& info, 
     } else if (n == "wait-until") {
       const Expectation& e = *c.expectation;
       const auto frames = static_cast<long>(std::ceil(c.numbers[0] / harness.frameSeconds() - 1e-6));
-      Json value = QueryValue(harness, stateNow(), e.query);
+      // Asked every frame: the state is only gathered for the queries that read it.
+      const auto read = [&] { return QueryValue(harness, ReadsState(e) ? stateNow() : Json(), e.query); };
+      Json value = read();
       for (long f = 0; !Holds(e, value); ++f) {
         if (f >= frames || harness.world().quitRequested()) {
           char waited[32];
@@ -342,7 +345,7 @@ bool RunScript(const Script& script, Driver& driver, const ScriptRunInfo& info, 
           return fail("still not so after " + std::string(waited) + " s: " + e.query + " is " + Show(value));
         }
         driver.Step();
-        value = QueryValue(harness, stateNow(), e.query);
+        value = read();
       }
     } else if (n == "state") {
       std::string why;
