@@ -66,10 +66,11 @@ void NavigationService::OnSceneLoaded() { impl_->Refresh(false); }
 void NavigationService::BeforeUpdate() {
   // With nobody walking, obstacles that come and go (trash bagged, a stain washed off, a table
   // put down) are built into the mesh in one go when it is next asked for, not one by one.
-  if (impl_->agents.empty())
+  if (impl_->agents.empty()) {
     impl_->refreshSkipped = true;
-  else
-    impl_->Refresh(false);
+    return;
+  }
+  impl_->Refresh(false);
   Simulate(world_->deltaTime());
 }
 

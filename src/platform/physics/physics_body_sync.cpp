@@ -403,6 +403,8 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& b : bodies) SyncBody(*b);
   bodiesDirty = false;
   retired.clear();
+  syncedWrites = SceneObject::poseWrites();
+  syncedMembership = owner.membershipRevision_;
 }
 
 void PhysicsWorld::Impl::EnsureStructure() {

@@ -220,6 +220,12 @@ struct PhysicsWorld::Impl {
   bool bodiesDirty = true;
   // Bumped when a body joins or leaves: who owns which collider may have changed.
   std::uint64_t bodiesEpoch = 1;
+  // What the last sync saw of the world as a whole, and whether the fixed step since then ran no
+  // game code (no trigger entered, no particle hit): with nothing moved or joined either, the sync
+  // before the frame's updates would find nothing to do.
+  std::uint64_t syncedWrites = 0;
+  std::uint64_t syncedMembership = 0;
+  bool quietStep = false;
   // Bumped when a solid collider or a body moves, changes or leaves (see solidRevision()).
   std::uint64_t solidRevision = 0;
   void MarkDirty(BodySlot& b) {
