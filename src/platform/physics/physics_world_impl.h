@@ -147,6 +147,13 @@ struct PairFilter : public btOverlapFilterCallback {
     if (!collides) return false;
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // Two solid things that neither fall nor get pushed (scenery, furniture, doors) have nothing
+    // to work out together: the step makes contacts for dynamic bodies only, and the trigger
+    // checks read the pairs with a trigger. A collider that becomes a trigger or dynamic joins
+    // the world again (SyncOwnObject, RebuildBody), and its pairs with it.
+    if (a->hasContactResponse() && b->hasContactResponse() && a->isStaticOrKinematicObject() &&
+        b->isStaticOrKinematicObject())
+      return false;
     return !Attached(a, b) && !Attached(b, a);
   }
   static bool Attached(const btCollisionObject* a, const btCollisionObject* b) {
