@@ -109,16 +109,24 @@ int Write(const std::string& kind, const std::string& jsonFile, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Inspect, check and write Diner Revival save files (<data folder>/<folder>/<item>.meta)."};
+  CLI::App app{"Inspect, check and write Diner Revival save files."};
   app.name("diner-save");
   app.set_help_flag("-h,--help", "print this help and exit");
   app.set_version_flag("--version", cli::VersionLine("diner-save"), "print the version and exit");
   app.require_subcommand(1);
   app.footer(
-      "Examples:\n"
-      "  diner-save check ~/.local/share/diner-revival/pl/pldata.meta\n"
-      "  diner-save dump --record IN.meta > record.json\n"
-      "  diner-save write profile --json record.json OUT.meta\n"
+      "Commands:\n"
+      "  dump FILE             the save file as JSON: records, classes, members, values\n"
+      "  dump --record FILE    the saved record, in the form write reads\n"
+      "  check FILE            whether the save file is whole (exit 1 and why if not)\n"
+      "  write KIND --json IN OUT\n"
+      "                        a save file OUT of KIND (profile, purchases,\n"
+      "                        restaurant-data, restaurant-props) from the JSON\n"
+      "                        record in IN (- for standard input)\n"
+      "\n"
+      "Save files are <data folder>/<folder>/<item>.meta, the data folder being\n"
+      "$XDG_DATA_HOME/diner-revival (~/.local/share/diner-revival) unless the game\n"
+      "is told otherwise.\n"
       "\n"
       "Exit status:\n"
       "  0  done (check: the save is whole)\n"
