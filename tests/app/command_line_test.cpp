@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"scene_headless", kGame, "", "--headless --scene Gameplay --frames 2" + kData, 0, "scene 'Gameplay', 2 frames"},
         Case{"no_such_scene_headless", kGame, "", "--headless --scene NoSuchScene --frames 2" + kData, 2,
              "--scene: no scene 'NoSuchScene'"},
+        Case{"no_such_scene_in_a_window", kGame, kWindow, "--scene NoSuchScene" + kData, 2, "--scene: no scene 'NoSuchScene'",
+             "diner-revival: window"},
         Case{"scene_with_a_script", kGame, "", "--script {dir}/s.txt --scene Gameplay" + kData, 2,
              "--scene goes with plain frames or a window; --script starts on the main menu"},
         // Folders that cannot take files.

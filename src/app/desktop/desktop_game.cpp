@@ -47,21 +47,30 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The scene the player asked for: a scene of the list by name, a scene file by name, or a path.
-bool StartScene(platform::World& world, const std::string& scene) {
-  auto list = world.sceneList();
+// The scene the player asked for: a scene of the list by name (its index), or the file of a scene
+// by name or path (-1 and the file). False, said, when there is no such scene.
+bool FindScene(const platform::World& world, const std::string& scene, int& index, std::filesystem::path& file) {
+  const auto& list = world.sceneList();
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].name == scene || list[i].file == scene) return world.LoadSceneNow(static_cast<int>(i));
-  std::filesystem::path file(scene);
+    if (list[i].name == scene || list[i].file == scene) {
+      index = static_cast<int>(i);
+      return true;
+    }
+  index = -1;
+  file = scene;
   std::error_code ec;
   if (file.extension() != ".json" && file.parent_path().empty())
     file = world.resourceRoot() / "scenes" / (scene + ".json");
   else
     file = std::filesystem::absolute(file, ec);  // a path on the command line counts from where the game was started
-  if (!std::filesystem::exists(file, ec)) {
-    platform::log::Error("--scene: no scene '" + scene + "' (" + file.string() + " is missing)");
-    return false;
-  }
+  if (std::filesystem::exists(file, ec)) return true;
+  platform::log::Error("--scene: no scene '" + scene + "' (" + file.string() + " is missing)");
+  return false;
+}
+
+bool StartScene(platform::World& world, int index, const std::filesystem::path& file) {
+  if (index >= 0) return world.LoadSceneNow(index);
+  auto list = world.sceneList();
   list.push_back({file.stem().string(), file});
   world.SetSceneList(list);
   return world.LoadSceneNow(static_cast<int>(list.size()) - 1);
@@ -531,6 +540,10 @@ void ShutDown(platform::World& world, std::unique_ptr<platform::render::InputRou
 int RunDesktop(platform::World& world, const DesktopOptions& options) {
   std::vector<ScriptedEvent> scripted;
   if (!LoadScriptedInput(options, scripted)) return cli::kUnusable;
+  // A scene that is not there is said before any window opens.
+  int sceneIndex = -1;
+  std::filesystem::path sceneFile;
+  if (!options.scene.empty() && !FindScene(world, options.scene, sceneIndex, sceneFile)) return cli::kUnusable;
   // Screenshots and benchmarks show the same diner every time: the customers' draws start from
   // the headless runner's default seed, unless another is given.
   if (options.seed)
@@ -540,7 +553,7 @@ int RunDesktop(platform::World& world, const DesktopOptions& options) {
   Devices devices;
   if (!OpenDevices(world, options, devices)) return kNoDesktop;
   platform::AudioSystem& audio = StartSound(world, options.quiet);
-  if (!options.scene.empty() && !StartScene(world, options.scene)) {
+  if (!options.scene.empty() && !StartScene(world, sceneIndex, sceneFile)) {
     audio.SetBackend(nullptr);
     return cli::kUnusable;
   }

@@ -151,21 +151,17 @@ Groups AddOptions(CLI::App& app, CommandLine& c) {
 
 bool Given(const CLI::Option* o) { return o->count() > 0; }
 
+// The first of `options` on the command line, or null.
+const CLI::Option* FirstGiven(const std::vector<CLI::Option*>& options) {
+  for (const CLI::Option* o : options)
+    if (Given(o)) return o;
+  return nullptr;
+}
+
 // Why the options cannot go together, or nothing.
 std::optional<std::string> Conflict(const CommandLine& c, const Groups& g, bool display) {
-  const CLI::Option* forcing = nullptr;  // the first option that makes the run headless
-  for (const CLI::Option* o : g.headless)
-    if (Given(o)) {
-      forcing = o;
-      break;
-    }
-  const CLI::Option* windowOption = nullptr;
-  for (const CLI::Option* o : g.window)
-    if (Given(o)) {
-      windowOption = o;
-      break;
-    }
-  if (windowOption) {
+  const CLI::Option* forcing = FirstGiven(g.headless);
+  if (const CLI::Option* windowOption = FirstGiven(g.window)) {
     const std::string name = windowOption->get_name();
     if (c.headless) return name + " needs a window, and --headless has none";
     if (forcing) return name + " needs a window, and " + forcing->get_name() + " runs headless";
@@ -251,9 +247,7 @@ int main(int argc, char** argv) {
       return cli::kUnusable;
     }
   }
-  bool headlessOption = false;
-  for (const CLI::Option* o : groups.headless) headlessOption = headlessOption || Given(o);
-  const bool headless = c.headless || headlessOption || !display;
+  const bool headless = c.headless || FirstGiven(groups.headless) || !display;
   ChooseFolders(c, headless);
   if (c.bakeIcons.empty() && !FoldersWritable(c)) return cli::kUnusable;
 
@@ -276,11 +270,10 @@ int main(int argc, char** argv) {
     if (code != desktop::kNoDesktop) return code;
     // No window or no OpenGL after all. A plain start goes on headless (it said so); what needed
     // the window cannot be done.
-    for (const CLI::Option* o : groups.window)
-      if (Given(o)) {
-        std::fprintf(stderr, "diner-revival: %s needs a window, and none could be opened\n", o->get_name().c_str());
-        return cli::kUnusable;
-      }
+    if (const CLI::Option* o = FirstGiven(groups.window)) {
+      std::fprintf(stderr, "diner-revival: %s needs a window, and none could be opened\n", o->get_name().c_str());
+      return cli::kUnusable;
+    }
   }
   return runner::Run(run);
 }
