@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -59,6 +60,9 @@ struct Case {
   std::string says;
   std::string neverSays = {};
 };
+
+// The case's command line in the test's listing, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.env << (c.env.empty() ? "" : " ") << c.args; }
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
 
