@@ -21,8 +21,15 @@ namespace {
 
 using namespace game;
 
+// Without python3 the check cannot run, and a check that skips itself unseen is no check: it fails
+// unless DINER_ALLOW_NO_PYTHON=1 says that this machine is known to have none.
 TEST(ContentTest, GeneratedFilesAreCurrent) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) {
+    const char* allow = std::getenv("DINER_ALLOW_NO_PYTHON");
+    if (allow && std::string(allow) == "1") GTEST_SKIP() << "python3 is not installed (DINER_ALLOW_NO_PYTHON=1)";
+    FAIL() << "python3 is not installed, so the generated resources cannot be checked (scripts/deps.sh installs it; "
+              "DINER_ALLOW_NO_PYTHON=1 skips the check)";
+  }
   const std::string tool = std::string(DINER_TEST_FIXTURES) + "/../../tools/gen_diner.py";
   EXPECT_EQ(std::system(("python3 '" + tool + "' --check").c_str()), 0)
       << "resources are out of date: run tools/gen_diner.py";

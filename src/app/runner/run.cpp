@@ -107,7 +107,7 @@ class HeadlessRun {
  private:
   bool OpenJournal();
   void WatchFrames();
-  bool Play();
+  int Play();
   void PlayReplay();
   void PlayAutoplay();
   void PlayFrames();
@@ -154,7 +154,7 @@ HeadlessRun::HeadlessRun(const RunOptions& options, RunInputs in, std::FILE* out
 }
 
 int HeadlessRun::Run() {
-  if (in_.replay || in_.script || options_.autoplay)
+  if ((in_.replay || in_.script || options_.autoplay) && !options_.quiet)
     std::fprintf(err_, "diner-revival: headless, %s, frames of %.4f s, seed %llu\n", mode_, frameTime_,
                  static_cast<unsigned long long>(seed_));
   memory_.push_back(ResidentMegabytes());
@@ -165,7 +165,7 @@ int HeadlessRun::Run() {
   WatchFrames();
   bar_ = options_.progress && isatty(fileno(err_));
   const auto start = std::chrono::steady_clock::now();
-  if (!Play()) return 1;
+  if (const int code = Play(); code != 0) return code;
   if (bar_) std::fprintf(err_, "\n");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const Json state = WriteFiles();
@@ -196,15 +196,26 @@ void HeadlessRun::WatchFrames() {
   };
 }
 
-// The mode's frames. False (said on `err`) when the main menu does not load.
-bool HeadlessRun::Play() {
+// The mode's frames. Else the exit code (said on `err`): 1 when the main menu does not load, 2
+// when the scene asked for cannot be loaded.
+int HeadlessRun::Play() {
   if (in_.replay) {
     PlayReplay();
-    return true;
+    return 0;
+  }
+  if (!options_.scene.empty()) {
+    // Through the main menu, as the window does: what it makes for the whole game (the game
+    // manager and its catalogue) stays for the scene.
+    if (driver_.LoadScene("MainMenu") && driver_.LoadScene(options_.scene)) {
+      PlayFrames();
+      return 0;
+    }
+    std::fprintf(err_, "diner-revival: --scene: %s\n", driver_.lastError().c_str());
+    return 2;
   }
   if (!driver_.LoadScene("MainMenu")) {
     std::fprintf(err_, "diner-revival: %s\n", driver_.lastError().c_str());
-    return false;
+    return 1;
   }
   if (in_.script)
     ok_ = RunScript(*in_.script, driver_, {.seed = seed_}, failure_);
@@ -212,7 +223,7 @@ bool HeadlessRun::Play() {
     PlayAutoplay();
   else
     PlayFrames();
-  return true;
+  return 0;
 }
 
 // The recorded inputs before the frames they were given before.
@@ -269,8 +280,9 @@ void HeadlessRun::PlayAutoplay() {
 // Plain frames of the main menu, as many as asked for.
 void HeadlessRun::PlayFrames() {
   const int frames = options_.frames > 0 ? options_.frames : static_cast<int>(options_.seconds / frameTime_ + 0.5);
-  std::fprintf(err_, "diner-revival: headless, scene '%s', %d frames of %.4f s\n", harness_.world().activeSceneName().c_str(),
-               frames, frameTime_);
+  if (!options_.quiet)
+    std::fprintf(err_, "diner-revival: headless, scene '%s', %d frames of %.4f s\n",
+                 harness_.world().activeSceneName().c_str(), frames, frameTime_);
   const int tick = frames >= 50 ? frames / 50 : 1;
   for (int i = 1; i <= frames && !harness_.world().quitRequested(); ++i) {
     driver_.Step();
