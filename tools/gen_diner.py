@@ -595,6 +595,7 @@ def hud():
         {"type": "PauseMenu", "pausePanel": "HUD/Pause Menu", "gameplayControls": "HUD/Bindings",
          "buttonClickedSound": "ui_click", "menuSceneIndex": 0},
         game_options(),
+        career_hud_fields(),
     ], children=[
         obj("Steps Panel", components=[rect([0, 1], [0, 1], [30, -30], [620, 110], [0, 1]), image([0.08, 0.08, 0.1, 0.75])],
             children=[obj("Steps Text", components=[rect([0, 0], [1, 1], [0, 0], [-30, -20]),
@@ -641,6 +642,7 @@ def hud():
         obj("Inventory Panel", active=False,
             components=[rect([0.5, 0], [0.5, 0], [0, 140], [1000, 160]), image([0.08, 0.08, 0.1, 0.85])],
             children=[obj("Tools", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=tool_buttons())]),
+    ] + career_hud_widgets() + [
         pause_menu(),
         settings_panel(),
         # The touch controls the character controller reads: joystick on the left, look pad on the right.
@@ -665,6 +667,53 @@ def hud():
                     children=[label("X")]),
             ] + recipe_panels),
     ])
+
+
+CAREER_PANEL = "HUD/Career Panel"
+SUMMARY_PANEL = "HUD/Day Summary Panel"
+
+
+def career_hud_fields():
+    return {"type": "CareerHud", "careerPanel": CAREER_PANEL, "levelTxt": CAREER_PANEL + "/Level",
+            "xpTxt": CAREER_PANEL + "/Bar/XP", "xpFill": CAREER_PANEL + "/Bar/Fill",
+            "levelUpPanel": "HUD/Level Up", "levelUpTitle": "HUD/Level Up/Title", "levelUpText": "HUD/Level Up/Text",
+            "summaryPanel": SUMMARY_PANEL, "summaryTitle": SUMMARY_PANEL + "/Title",
+            "summaryLabels": SUMMARY_PANEL + "/Labels", "summaryValues": SUMMARY_PANEL + "/Values",
+            "levelUpSound": "order_ready", "buttonClickedSound": "ui_click"}
+
+
+def career_hud_widgets():
+    """Career only (hidden in Classic): the level and experience bar under the cash, the level-up
+    banner and the day's summary."""
+    bar = obj("Bar", components=[rect([0, 0.5], [1, 0.5], [70, 0], [-160, 30]), image([0.2, 0.2, 0.24, 1])], children=[
+        obj("Fill", components=[rect([0, 0], [0, 1], [0, 0], [0, 0], [0, 0.5]),
+                                dict(image([0.3, 0.75, 0.95, 1]), raycastTarget=False)]),
+        obj("XP", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("0 / 50 XP", 22)]),
+    ])
+    panel = obj("Career Panel", active=False,
+                components=[rect([1, 1], [1, 1], [-30, -112], [440, 56], [1, 1]), image([0.08, 0.08, 0.1, 0.75])],
+                children=[obj("Level", components=[rect([0, 0], [0, 1], [14, 0], [130, 0], [0, 0.5]),
+                                                   text("LEVEL 0", 26, "MiddleLeft", "#ffd34d")]), bar])
+    level_up = obj("Level Up", active=False,
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 330], [1000, 150]), image([0.12, 0.1, 0.04, 0.9])],
+                   children=[obj("Title", components=[rect([0, 1], [1, 1], [0, -12], [0, 70], [0.5, 1]),
+                                                      text("LEVEL 1!", 56, color="#ffd34d")]),
+                             obj("Text", components=[rect([0, 0], [1, 0], [0, 14], [-40, 50], [0.5, 0]),
+                                                     text("", 28)])])
+    summary = obj("Day Summary Panel", active=False,
+                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 640]), dialog_image([0.08, 0.08, 0.1, 0.96])],
+                  children=[
+                      obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -36], [800, 80], [0.5, 1]),
+                                               text("End of Day 1", 50, color="#ffd34d")]),
+                      obj("Labels", components=[rect([0, 0.5], [0, 0.5], [70, 10], [480, 360], [0, 0.5]),
+                                                text("", 32, "MiddleLeft")]),
+                      obj("Values", components=[rect([1, 0.5], [1, 0.5], [-70, 10], [300, 360], [1, 0.5]),
+                                                text("", 32, "MiddleRight")]),
+                      obj("Close", components=[rect([0.5, 0], [0.5, 0], [0, 40], [360, 90], [0.5, 0]),
+                                               image([0.2, 0.55, 0.3, 1]), button("HUD", "CloseDaySummary", "CareerHud")],
+                          children=[label("Close", 34)]),
+                  ])
+    return [panel, level_up, summary]
 
 
 TOOL_LABELS = {"EmptyHand": "Hands", "waterShower": "Water Spray", "Dustbin": "Trash Bag", "WallBrush": "Wall Roller",
@@ -829,7 +878,8 @@ def main_menu_scene():
         sound_hub(),
         obj("Menu", components=[
             {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
-            dict({"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1}, **main_menu_fields())],
+            dict({"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1,
+                  "gameModeTxt": "Menu/Game Mode/Label", "gameModeHint": "Menu/Game Mode Hint"}, **main_menu_fields())],
             children=[
                 obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -160], [1200, 140], [0.5, 1]),
                                          text("Diner Revival", 96)]),
@@ -837,6 +887,10 @@ def main_menu_scene():
                     children=[icon("icon_coin", [14, 0], 46),
                               obj("Cash Text", components=[rect([0, 0], [1, 1], [0, 0], [-20, 0]),
                                                            text("0", 34, "MiddleRight")])]),
+                # The way to play, chosen before play: Classic or Career.
+                menu_button("Game Mode", [0, 130], [420, 90], VALUE_BUTTON, "OnChangeGameMode", "MODE: CLASSIC", 34),
+                obj("Game Mode Hint", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 60], [1000, 44]),
+                                                  text("", 26, color="#d8d8e0")]),
                 obj("Play", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [420, 120]), image([0.2, 0.65, 0.3, 1]),
                                         button("Menu", "OnPressPlay", "MainMenu")],
                     children=[label("PLAY", 48)]),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/career.h"
 #include "core/game_manager.h"
 #include "persistence/player_data.h"
 #include "platform/log/log.h"
@@ -433,6 +434,8 @@ void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
   switch (item.mainCatID) {
     case CategoryName::Grocery:
       if (RestaurantManager* restaurant = ActiveRestaurant()) restaurant->OnAddGrocery(item.itemID, 1);
+      career::Groceries().units += 1;
+      career::Groceries().cost += item.itemPrice;
       EnableResponsePanel(kGroceryAdded);
       GameManager::CallAnalyticsEvent(purchaseEvent);
       ShowRestaurantStorePanel();
