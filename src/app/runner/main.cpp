@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", run.autoplay, "let the bot play a fresh save to the end of the loop");
   app.add_option("--customers", run.customers, "autoplay: stop after N paid customers (default 5)")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--career", run.career, "play Career whatever the settings say (autoplay: --days days)");
+  app.add_option("--days", run.days, "autoplay --career: days to play, each of --customers paying customers (default 1)")
+      ->check(CLI::PositiveNumber);
   app.add_flag("--json", run.json, "print the summary as JSON");
   app.add_option("--journal", run.journal,
                  "write the player's progress (cash, purchases, finishes, placements, cleaning) to FILE, "
