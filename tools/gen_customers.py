@@ -202,7 +202,7 @@ def table_seats(files):
     """Seats the customers beside each dining table, on its +x side: the dining room's aisle for the
     left row of slots and the passage along the right wall for the right row. The points the
     table records come with would put the stand point of a front table inside the table behind it."""
-    widths = {"TableDiner": 1.2, "TableRound": 0.9, "TableBooth": 1.4}
+    widths = {"TableDiner": 1.2, "TableRound": 0.9, "TableBooth": 1.4, "TableCherry": 1.2}
     for template, width in widths.items():
         tpl = files[f"templates/{template}.json"]
         points = {c["name"]: c for c in tpl["children"]}

@@ -44,6 +44,7 @@ FURNITURE = {
         ("diner_table", 0, "Diner Table", 40, "TableDiner"),
         ("round_cafe_table", 1, "Round Cafe Table", 55, "TableRound"),
         ("booth_table", 2, "Booth Table", 80, "TableBooth"),
+        ("cherry_diner_table", 3, "Cherry Diner Table", 70, "TableCherry"),
     ]),
 }
 KITCHEN = {
@@ -61,17 +62,28 @@ PAINTS = {
         ("cream_paint", 0, "Cream Paint", 20, "WallPaintCream", "wall_cream", "#efe3c2", "paint"),
         ("mint_paint", 1, "Mint Paint", 30, "WallPaintMint", "wall_mint", "#a8dcc0", "paint"),
         ("cherry_paint", 2, "Cherry Red Paint", 40, "WallPaintCherry", "wall_cherry", "#b8323a", "paint"),
+        ("sunflower_paint", 3, "Sunflower Paint", 45, "WallPaintSunflower", "wall_sunflower", "#f0c24a", "paint"),
     ]),
     1: ("Floor Finishes", [
         ("checker_tiles", 0, "Checker Tiles", 25, "FloorCheckerTiles", "floor_checker", "#f2f2f2", "tiles"),
         ("oak_boards", 1, "Oak Boards", 35, "FloorOakBoards", "floor_oak", "#a0703c", "wood"),
         ("terracotta_tiles", 2, "Terracotta Tiles", 45, "FloorTerracotta", "floor_terracotta", "#c0643c", "tiles"),
+        ("marble_tiles", 3, "Marble Tiles", 60, "FloorMarble", "floor_marble", "#e4e0d8", "tiles"),
     ]),
     2: ("Ceiling Paints", [
         ("white_ceiling", 0, "White Ceiling", 15, "CeilingWhite", "ceiling_white", "#f7f7f4", "plaster"),
         ("sky_blue_ceiling", 1, "Sky Blue Ceiling", 25, "CeilingSkyBlue", "ceiling_skyblue", "#b6d8f0", "plaster"),
         ("warm_grey_ceiling", 2, "Warm Grey Ceiling", 30, "CeilingWarmGrey", "ceiling_warmgrey", "#b5ada3", "plaster"),
+        ("midnight_ceiling", 3, "Midnight Blue Ceiling", 50, "CeilingMidnight", "ceiling_midnight", "#3a4a78", "plaster"),
     ]),
+}
+# The level a Career player needs before the store sells an item (by file stem; the rest: 0, from
+# the start). Classic sells everything from the start.
+UNLOCK_LEVELS = {
+    "sunflower_paint": 1,
+    "cherry_diner_table": 2,
+    "marble_tiles": 2,
+    "midnight_ceiling": 3,
 }
 # Groceries: the item ids are the kitchen's item ids.
 GROCERIES = [
@@ -99,6 +111,7 @@ MATERIALS = {
     "wood_light": {"color": "#b98a56", "texture": "wood", "textureColor": [0.5, 0.35, 0.2, 1]},
     "steel": {"color": "#c4c8cc", "texture": "metal", "textureColor": [0.6, 0.62, 0.65, 1], "smoothness": 0.7},
     "booth_red": {"color": "#a02a30"},
+    "table_top_cherry": {"color": "#c23a3e", "smoothness": 0.6},
     "counter_top": {"color": "#d8d2c4", "texture": "tiles", "textureColor": [0.7, 0.68, 0.62, 1], "textureScale": [3, 3]},
     "slot_ghost": {"color": [0.3, 0.9, 0.4, 0.35]},
     "player_body": {"color": "#3c6ea8"},
@@ -124,7 +137,7 @@ def catalogue_records():
 
     def add(category, sub_id, sub_name, stem, item_id, name, price, template, order, spawn=False):
         record = {"mainCatID": category, "subCatID": sub_id, "itemID": item_id, "itemName": name,
-                  "subCatName": sub_name, "unlockLevel": 0, "itemPrice": price, "oneTimePurchaseItem": False,
+                  "subCatName": sub_name, "unlockLevel": UNLOCK_LEVELS.get(stem, 0), "itemPrice": price, "oneTimePurchaseItem": False,
                   "isSpawnOnSelection": spawn, "itemSprite": "item_" + stem, "itemPrefab": template}
         files[f"DataLoad/{category}/{order:02d}_{stem}.json"] = record
 
@@ -163,7 +176,7 @@ def categories_ui():
 # ------------------------------------------------------------------------------------ templates
 
 
-def furniture_template(name, size, model, children=None, shelf=False):
+def furniture_template(name, size, model, children=None, shelf=False, materials=None):
     # Carried small in front of the camera, at its normal size again once thrown.
     hold_scale = round(min(1.0, 0.7 / max(size)), 3)
     furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
@@ -172,12 +185,13 @@ def furniture_template(name, size, model, children=None, shelf=False):
     if shelf:
         furniture["isCrockeryShelf"] = True
     # The model stands on the object's origin, as the box of `size` did.
-    comps = [furniture, model_renderer(model), box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
+    comps = [furniture, model_renderer(model, materials=materials), box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
     return obj(name, components=comps, children=children)
 
 
 def name_label(template):
     labels = {"TableDiner": "Diner Table", "TableRound": "Round Cafe Table", "TableBooth": "Booth Table",
+              "TableCherry": "Cherry Diner Table",
               "Refrigerator": "Refrigerator", "RefrigeratorDouble": "Double Refrigerator", "Sink": "Sink",
               "CrockeryShelf": "Crockery Shelf", "ExtractorHood": "Extractor Hood"}
     return labels[template]
@@ -193,6 +207,9 @@ def templates():
     t["TableDiner"] = furniture_template("TableDiner", [1.2, 0.76, 0.8], "diner_table", table_points(0.8))
     t["TableRound"] = furniture_template("TableRound", [0.9, 0.76, 0.9], "round_cafe_table", table_points(0.9))
     t["TableBooth"] = furniture_template("TableBooth", [1.4, 1.1, 1.2], "booth_table", table_points(1.2))
+    # The diner table's model with a cherry-red top and red seats (its slots 0 and 4).
+    t["TableCherry"] = furniture_template("TableCherry", [1.2, 0.76, 0.8], "diner_table", table_points(0.8),
+                                          materials=["table_top_cherry", None, None, None, "booth_red"])
     t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "refrigerator")
     t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "refrigerator_double")
     t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "sink")
