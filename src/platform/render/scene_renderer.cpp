@@ -716,10 +716,11 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
       FlushSprites(batch, 0, sprite->texture);
     }
     if (b->bar >= 0.0f) {
-      // Under the panel: a dark track, and the filled share from its left end.
+      // Over the panel (clear of what stands under it): a dark track, and the filled share from
+      // its left end.
       const float fill = std::min(b->bar, 1.0f);
-      const glm::vec2 track(half.x * 1.1f, std::max(half.y * 0.13f, 0.012f));
-      const glm::vec3 at = front - frame.up * (half.y * 1.15f + track.y * 1.8f);
+      const glm::vec2 track(half.x * 1.1f, std::max(half.y * 0.16f, 0.012f));
+      const glm::vec3 at = front + frame.up * (half.y * 1.15f + track.y * 1.8f);
       batch.Add(at, track, glm::vec4(0.08f, 0.08f, 0.1f, 0.85f * b->color.a));
       FlushSprites(batch, 2, 0);
       if (fill > 0.0f) {
