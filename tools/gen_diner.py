@@ -701,7 +701,7 @@ def career_hud_fields():
 
 def career_hud_widgets():
     """Career only (hidden in Classic): the level and experience bar under the cash, the level-up
-    banner and the day's summary."""
+    banner (below the crosshair, clear of the instruction line) and the day's summary."""
     bar = obj("Bar", components=[rect([0, 0.5], [1, 0.5], [70, 0], [-160, 30]), image([0.2, 0.2, 0.24, 1])], children=[
         obj("Fill", components=[rect([0, 0], [0, 1], [0, 0], [0, 0], [0, 0.5]),
                                 dict(image([0.3, 0.75, 0.95, 1]), raycastTarget=False)]),
@@ -712,7 +712,7 @@ def career_hud_widgets():
                 children=[obj("Level", components=[rect([0, 0], [0, 1], [14, 0], [130, 0], [0, 0.5]),
                                                    text("LEVEL 0", 26, "MiddleLeft", "#ffd34d")]), bar])
     level_up = obj("Level Up", active=False,
-                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, 330], [1000, 150]), image([0.12, 0.1, 0.04, 0.9])],
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, -240], [1000, 150]), image([0.12, 0.1, 0.04, 0.9])],
                    children=[obj("Title", components=[rect([0, 1], [1, 1], [0, -12], [0, 70], [0.5, 1]),
                                                       text("LEVEL 1!", 56, color="#ffd34d")]),
                              obj("Text", components=[rect([0, 0], [1, 0], [0, 14], [-40, 50], [0.5, 0]),

@@ -26,6 +26,9 @@ void CareerDay::Start() {
   active_ = career::IsCareer();
   if (!active_) return;
   ApplyFlowForLevel();
+  // Experience past a threshold the level has not caught up with (a save from before the
+  // thresholds were lowered) reaches its levels now.
+  ReachLevels();
   ShowProgress();
 }
 
@@ -120,6 +123,12 @@ void CareerDay::AwardExperience(int xp) {
   if (!player || xp <= 0) return;
   player->SetCurrentXps(xp);
   xpGained_ += xp;
+  ReachLevels();
+}
+
+void CareerDay::ReachLevels() {
+  PlayerData* player = PlayerData::instance.get();
+  if (!player) return;
   const int reached = career::LevelForXps(levelThresholds, player->GetCurrentXps());
   while (player->GetPlayerLevel() < reached) {
     player->UpdatePlayerLevel(1);

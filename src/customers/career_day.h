@@ -79,6 +79,8 @@ class CareerDay : public platform::Component {
 
  private:
   void ApplyFlowForLevel();
+  // UpdatePlayerLevel for each threshold the experience has passed, each one celebrated.
+  void ReachLevels();
   void ShowProgress();
   void FinishDay();
   bool AnyCustomerInside() const;
