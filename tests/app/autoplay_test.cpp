@@ -9,7 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/career.h"
 #include "fixtures/game/game_test_env.h"
+#include "persistence/player_data.h"
+#include "persistence/serialization_manager.h"
 #include "kitchen/plate.h"
 #include "platform/harness/harness.h"
 #include "platform/scene/scene_object.h"
@@ -72,6 +75,50 @@ TEST(AutoplayTest, AFreshSaveIsRenovatedFurnishedOpenedAndServesFivePayingCustom
   // leaves 130; every dish sells for more than its groceries.
   EXPECT_GT(state["cash"].get<int>(), 600 - 470);
 }
+
+// Career through the bot: two days, each opened, served, closed at the sign board and summed up;
+// the summary lists each day's figures and the profile ends with the experience they add up to.
+TEST(AutoplayTest, CareerDaysAreServedClosedAndSummedUpDayByDay) {
+  gametest::GameTestEnv env;
+  runner::RunOptions options;
+  options.autoplay = true;
+  options.career = true;
+  options.days = 2;
+  options.customers = 2;
+  options.frameTime = 1.0 / 30.0;
+  options.frameTimeGiven = true;
+  options.json = true;
+  options.progress = false;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_EQ(runner::Run(options, out, err), 0);
+  std::rewind(out);
+  std::string text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+  std::fclose(out);
+  std::fclose(err);
+  const json summary = json::parse(text);
+  ASSERT_EQ(summary["days"].size(), 2u) << summary;
+  int xp = 0;
+  for (int d = 0; d < 2; ++d) {
+    const json& day = summary["days"][d];
+    SCOPED_TRACE(day.dump());
+    EXPECT_EQ(day["day"], d + 1);
+    EXPECT_GE(day["served"].get<int>() + day["gaveUp"].get<int>(), 2);
+    EXPECT_EQ(day["customers"], day["served"].get<int>() + day["wrongOrders"].get<int>() + day["gaveUp"].get<int>());
+    EXPECT_GT(day["cashEarned"].get<int>(), 0);
+    EXPECT_GT(day["groceriesBought"].get<int>(), 0);
+    xp += day["xpGained"].get<int>();
+  }
+  EXPECT_GT(xp, 0);
+  auto saved = game::SerializationManager::LoadRecord<game::PlayerDynamicData>("pl", "pldata");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->currentXps, xp);
+  EXPECT_EQ(saved->playerLevel, summary["days"][1]["level"]);
+  game::career::SetRunMode(std::nullopt);
+}
+
 
 // The diner has one fries plate. It goes out on the tray with a fries order and comes back to the
 // kitchen when that customer has eaten; a fries order taken before then has to wait for it. These

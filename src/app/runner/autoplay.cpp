@@ -59,10 +59,14 @@ class Bot {
       return report_;
     }
     Phase("serving", renovation);
-    ServiceResult served = ServeCustomers(
-        d_, goal_.customers, [&](const std::string& what) { Milestone(what); },
-        [&](double s, const std::string& what) { report_progress_(renovation + (1.0 - renovation) * s, what); });
+    const auto milestone = [&](const std::string& what) { Milestone(what); };
+    const auto progress = [&](double s, const std::string& what) {
+      report_progress_(renovation + (1.0 - renovation) * s, what);
+    };
+    ServiceResult served = goal_.days > 0 ? ServeCareerDays(d_, goal_.days, goal_.customers, milestone, progress)
+                                          : ServeCustomers(d_, goal_.customers, milestone, progress);
     report_.customersServed = served.customersServed;
+    report_.days = served.days;
     if (!served.reached) return Fail(served.failure);
     report_.reached = true;
     progress_(1.0);

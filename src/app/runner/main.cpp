@@ -134,6 +134,13 @@ Groups AddOptions(CLI::App& app, CommandLine& c) {
           ->option_text("N")  // (CLI11 would add "Needs: --autoplay" here; the text says it)
           ->check(cli::NumberIn(0, 1e6, "a count of customers, 0 or more"))
           ->needs(autoplay));
+  CLI::Option* career =
+      add(app.add_flag("--career", r.career, "play Career whatever the settings say (with --autoplay: --days days)"));
+  add(app.add_option("--days", r.days, "with --autoplay --career: days to play, each of --customers paying customers "
+                                       "(default 1)")
+          ->option_text("N")
+          ->check(cli::NumberIn(1, 1e6, "a count of days, 1 or more"))
+          ->needs(career));
   add(app.add_flag("--json", r.json, "print the summary as JSON"));
   add(app.add_option("--journal", r.journal,
                      "write the player's progress (cash, purchases, finishes, placements, cleaning) to FILE, a JSON "

@@ -17,6 +17,7 @@
 #include "persistence/player_data.h"
 #include "platform/harness/harness.h"
 #include "platform/storage/save_writer.h"
+#include "core/career.h"
 #include "runner/autoplay.h"
 #include "runner/benchmark.h"
 #include "runner/driver.h"
@@ -269,12 +270,22 @@ void HeadlessRun::PlayAutoplay() {
       DrawBar(err_, share, current);
     }
   };
-  const AutoplayReport report = RunAutoplay(driver_, {.customers = options_.customers}, milestone, progress);
+  const AutoplayReport report = RunAutoplay(
+      driver_, {.customers = options_.customers, .days = options_.career ? options_.days : 0}, milestone, progress);
   progressFrame_ = nullptr;
   ok_ = report.reached;
   failure_ = report.failure;
   summary_["customersServed"] = report.customersServed;
   summary_["milestones"] = report.milestones;
+  if (options_.career) {
+    Json days = Json::array();
+    for (const game::career::DaySummary& day : report.days)
+      days.push_back({{"day", day.day}, {"customers", day.customers}, {"served", day.served},
+                      {"wrongOrders", day.wrongOrders}, {"gaveUp", day.gaveUp}, {"cashEarned", day.cashEarned},
+                      {"tips", day.tips}, {"groceriesBought", day.groceriesBought},
+                      {"groceriesCost", day.groceriesCost}, {"xpGained", day.xpGained}, {"level", day.levelReached}});
+    summary_["days"] = days;
+  }
 }
 
 // Plain frames of the main menu, as many as asked for.
@@ -335,6 +346,15 @@ int HeadlessRun::PrintSummary(const Json& state, double wall) {
   if (options_.json) {
     std::fprintf(out_, "%s\n", summary.dump(2).c_str());
   } else {
+    if (summary.contains("days"))
+      for (const Json& day : summary["days"])
+        std::fprintf(out_,
+                     "day %d: customers %d, served %d, wrong orders %d, gave up %d, cash earned %d (tips %d), "
+                     "groceries %d for %d, experience %d, level %d\n",
+                     day["day"].get<int>(), day["customers"].get<int>(), day["served"].get<int>(),
+                     day["wrongOrders"].get<int>(), day["gaveUp"].get<int>(), day["cashEarned"].get<int>(),
+                     day["tips"].get<int>(), day["groceriesBought"].get<int>(), day["groceriesCost"].get<int>(),
+                     day["xpGained"].get<int>(), day["level"].get<int>());
     std::fprintf(
         out_,
         "%s: %s, customers served %d, cash %s, %.2f s game time, %llu frames, %.3f s wall time, %.0f frames/s, "
@@ -350,6 +370,13 @@ int HeadlessRun::PrintSummary(const Json& state, double wall) {
 }  // namespace
 
 int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
+  // --career plays Career for this run; the bot without it plays Classic, whatever the settings.
+  if (options.career)
+    game::career::SetRunMode(game::GameMode::Career);
+  else if (options.autoplay || options.benchmark)
+    game::career::SetRunMode(game::GameMode::Classic);
+  else
+    game::career::SetRunMode(std::nullopt);
   if (options.benchmark) return RunBenchmark(options, out, err);
   RunInputs in;
   if (!ReadInputs(options, err, in)) return 2;

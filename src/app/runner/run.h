@@ -22,6 +22,8 @@ struct RunOptions {
   std::string replay;
   bool autoplay = false;
   int customers = 5;
+  bool career = false;  // play Career (the bot: --days days)
+  int days = 1;
   bool json = false;       // the summary as JSON
   bool benchmark = false;  // measure the runner's figures instead of a run
   bool progress = true;    // progress bar and milestones on stderr

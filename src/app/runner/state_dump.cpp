@@ -8,6 +8,7 @@
 #include "ads/ads_mediation_manager.h"
 #include "ads/direct_ads_controller.h"
 #include "ads/mediation_ads_controller.h"
+#include "core/career.h"
 #include "core/game_controller.h"
 #include "core/player_state.h"
 #include "core/sound_controller.h"
@@ -95,6 +96,7 @@ Json SettingsState() {
                                               ? Json(store.GetInt(platform::ads::kConsentSettingKey, 0))
                                               : Json(nullptr)},
       {"Tutorial", store.GetInt("Tutorial", 0)},
+      {game::career::kGameModeKey, static_cast<int>(game::career::StoredMode())},
   };
 }
 
