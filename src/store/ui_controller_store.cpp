@@ -26,6 +26,7 @@ constexpr const char* kGroceryAdded = "Grocey Item Added!";
 constexpr const char* kCannotDeliver = "This Item Cannot Be Delivered Right Now!";
 constexpr const char* kCannotSellOpen = "Items Cannot Be Sold While The Diner Is Open!";
 constexpr const char* kNothingToSell = "You Have None Of This Item To Sell!";
+constexpr const char* kCareerOnly = "This Item Is Sold In Career Mode Only!";
 
 std::string LockedText(std::int32_t level) { return "LEVEL " + std::to_string(level); }
 
@@ -40,6 +41,14 @@ bool IsLocked(const ItemData& item) {
   PlayerData* player = PlayerData::instance.get();
   if (!player) return true;
   return item.unlockLevel > player->GetPlayerLevel() && !player->IsItemPurchased(item);
+}
+
+// Classic keeps the store it always had: what a Career level unlocks is Career's own. One the
+// player already owns (bought in Career) still shows, so that it can be sold back.
+bool OnlyInCareer(const ItemData& item) {
+  if (item.unlockLevel <= 0 || career::IsCareer()) return false;
+  PlayerData* player = PlayerData::instance.get();
+  return !(player && player->IsItemPurchased(item));
 }
 
 std::string SoldText(std::int32_t price) { return "Item Sold For " + std::to_string(price) + "!"; }
@@ -189,6 +198,7 @@ void UIControllerStore::AddItemEntries(platform::SceneObject* list, std::vector<
   const platform::ObjectRef<UIControllerStore> self(this);
   int itemIndex = 0;
   for (ItemData& item : items) {
+    if (OnlyInCareer(item)) continue;
     platform::SceneObject* entry = Create(world(), storeItemPrefab, list, "storeItemPrefab");
     if (!entry) break;
     PlaceInGrid(entry, itemIndex++, kCategoryButtonGap);
@@ -392,6 +402,10 @@ void UIControllerStore::FillConfirmPanel(const ItemData& item, const std::string
 
 void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
   PlayStoreButtonSound();
+  if (OnlyInCareer(item)) {
+    EnableResponsePanel(kCareerOnly);
+    return;
+  }
   if (IsLocked(item)) {
     EnableResponsePanel(LockedMessage(item));
     GameManager::CallAnalyticsEvent(item.itemName + "_Locked_" + std::to_string(item.unlockLevel));

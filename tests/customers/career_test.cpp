@@ -11,6 +11,7 @@
 #include "customers/service_fixture.h"
 #include "persistence/player_data.h"
 #include "persistence/serialization_manager.h"
+#include "store/ui_controller_store.h"
 #include "platform/looks/view_components.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/widgets.h"
@@ -236,7 +237,8 @@ TEST_F(CareerTest, ALevelReachedUnlocksItsItemsInTheStoreAndRaisesTheCustomerFlo
   EXPECT_EQ(saved->playerLevel, 3);
 }
 
-// Classic: no days, no patience, no levels; the store sells the Career items from the start.
+// Classic: no days, no patience, no levels, and the store it always had: the Career items have no
+// entry, and asking for one is refused.
 TEST_F(ServiceTest, ClassicShowsNoneOfTheCareer) {
   ASSERT_EQ(career::CurrentMode(), GameMode::Classic);
   EXPECT_FALSE(CareerDay::instance->isActive());
@@ -244,10 +246,15 @@ TEST_F(ServiceTest, ClassicShowsNoneOfTheCareer) {
   EXPECT_EQ(manager().maxCustomers, 3);
   const ItemData& table = player.Item(CategoryName::Furniture, 0, 3);
   ASSERT_GT(table.unlockLevel, 0);
-  ASSERT_TRUE(player.TapEntryPage(table));
-  EXPECT_EQ(harness.ReadText(table.uiItemObject->path() + "/Price"), std::to_string(table.itemPrice));
-  ASSERT_TRUE(harness.PressButton(table.uiItemObject->path()));
-  EXPECT_TRUE(harness.IsShown(gametest::kConfirmPanel));
+  EXPECT_EQ(table.uiItemObject.get(), nullptr);
+  const int cash = PlayerData::instance->GetPlayerCash();
+  ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
+  auto* store = harness.world().FindObjectOfType<UIControllerStore>();
+  ASSERT_TRUE(store);
+  store->ItemSelectedFromStoreScroll(table);
+  EXPECT_FALSE(harness.IsShown(gametest::kConfirmPanel));
+  EXPECT_EQ(harness.ReadText(std::string(gametest::kResponsePanel) + "/Message"), "This Item Is Sold In Career Mode Only!");
+  EXPECT_EQ(PlayerData::instance->GetPlayerCash(), cash);
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ TEST_F(StoreFlowTest, EveryEntryOfTheOpenStoreCanBeTappedWhereItIsDrawn) {
       ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
       for (const ItemData& item : sub.items) {
         SCOPED_TRACE(item.itemName);
+        if (item.unlockLevel > 0) {  // Career's own: no entry in this (Classic) store
+          EXPECT_EQ(item.uiItemObject.get(), nullptr);
+          continue;
+        }
+        ASSERT_TRUE(item.uiItemObject);
         const auto rect = platform::ScreenRect(*item.uiItemObject);
         ASSERT_TRUE(rect);
         EXPECT_TRUE(panel->Contains(rect->min) && panel->Contains(rect->max()));
