@@ -78,7 +78,7 @@ PAINTS = {
     ]),
 }
 # The level a Career player needs before the store sells an item (by file stem; the rest: 0, from
-# the start). Classic sells everything from the start.
+# the start). Classic's store leaves these out.
 UNLOCK_LEVELS = {
     "sunflower_paint": 1,
     "cherry_diner_table": 2,

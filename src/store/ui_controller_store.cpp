@@ -35,7 +35,7 @@ std::string LockedMessage(const ItemData& item) {
 }
 
 // Career: whether the store still keeps the item back (its level is not reached and the player
-// does not own one already). Classic sells everything.
+// does not own one already). (Classic has no entry for it: OnlyInCareer.)
 bool IsLocked(const ItemData& item) {
   if (item.unlockLevel <= 0 || !career::IsCareer()) return false;
   PlayerData* player = PlayerData::instance.get();
