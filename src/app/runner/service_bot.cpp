@@ -42,15 +42,7 @@ class Waiter {
     if (!Open()) return Fail("opening at the sign board: " + d_.lastError());
     milestone_("open for the day");
     // Paid customers are counted as they leave their table; the run's own frame hook goes on.
-    struct Hook {
-      Driver& d;
-      std::function<void()> previous;
-      ~Hook() { d.onFrame = previous; }
-    } hook{d_, d_.onFrame};
-    d_.onFrame = [this, &hook] {
-      Track();
-      if (hook.previous) hook.previous();
-    };
+    const TrackingFrames tracking(*this);
     if (!ServeUntil(goal, 0.0, 1.0)) return result_;
     result_.customersServed = paid_;
     result_.reached = true;
@@ -62,15 +54,7 @@ class Waiter {
     if (!career || !career->isActive()) return Fail("the diner does not play Career");
     if (!d_.harness().FindIncludingHidden("Entrance/Sign Board"))
       return Fail("the diner has no sign board to open it: no customers to serve");
-    struct Hook {
-      Driver& d;
-      std::function<void()> previous;
-      ~Hook() { d.onFrame = previous; }
-    } hook{d_, d_.onFrame};
-    d_.onFrame = [this, &hook] {
-      Track();
-      if (hook.previous) hook.previous();
-    };
+    const TrackingFrames tracking(*this);
     for (int day = 1; day <= days; ++day) {
       const double from = static_cast<double>(day - 1) / days, span = 1.0 / days;
       progress_(from, "opening day " + std::to_string(day));
@@ -165,6 +149,22 @@ class Waiter {
     return result_;
   }
   // Paid customers, with a milestone line for each new one.
+  // While it lives, every frame counts the customers who paid (Track), then runs the hook the
+  // run had before.
+  struct TrackingFrames {
+    explicit TrackingFrames(Waiter& w) : d(w.d_), previous(w.d_.onFrame) {
+      d.onFrame = [&w, this] {
+        w.Track();
+        if (previous) previous();
+      };
+    }
+    ~TrackingFrames() { d.onFrame = previous; }
+    TrackingFrames(const TrackingFrames&) = delete;
+    TrackingFrames& operator=(const TrackingFrames&) = delete;
+    Driver& d;
+    std::function<void()> previous;
+  };
+
   void Track() {
     while (paid_ < d_.customersPaid()) {
       ++paid_;
