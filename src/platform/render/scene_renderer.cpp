@@ -1,6 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -212,6 +213,14 @@ struct SceneRenderer::Frame {
   Color background;
   glm::mat4 viewProj{1.0f};
   glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};  // the camera's axes in the world
+  std::array<glm::vec4, 6> planes{};  // the view's sides, near and far: a point p inside has dot(xyz, p) + w >= 0
+
+  // Whether any of the box (centre, half sizes) can be in view.
+  bool Sees(glm::vec3 center, glm::vec3 half) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), center) + glm::dot(glm::abs(glm::vec3(p)), half) + p.w < 0.0f) return false;
+    return true;
+  }
 };
 
 struct SceneRenderer::Lights {
@@ -244,10 +253,19 @@ struct SceneRenderer::DrawLists {
   std::vector<Draw> opaque, blended;
 };
 
+// The frame's camera-facing quads, in one vertex buffer that goes up once: llvmpipe waits for the
+// draws already queued when a buffer that one of them reads is written again.
 struct SceneRenderer::SpriteBatch {
   glm::vec3 right, up;  // the camera's, so that every quad faces it
-  GLint shapeLoc;
   std::vector<SpriteVertex> quads;
+  struct Run {
+    int shape;  // kSpriteFragment's uShape
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Run> runs;  // in drawing order
+  std::size_t inRuns = 0;  // the quads' vertices that a run already draws
 
   void Add(glm::vec3 c, glm::vec2 half, glm::vec4 color) {
     const glm::vec3 r = right * half.x, u = up * half.y;
@@ -269,6 +287,7 @@ void SceneRenderer::Render(const World& world, glm::ivec2 viewport, SpriteCache*
   SpriteBatch batch = BeginSprites(frame);
   DrawParticles(world, batch);
   DrawBillboards(world, frame, sprites, batch);
+  DrawSprites(frame, batch);
   EndFrame();
 }
 
@@ -299,6 +318,12 @@ SceneRenderer::Frame SceneRenderer::SetUpView(const World& world, glm::ivec2 vie
   f.right = glm::vec3(cameraToWorld[0]);
   f.up = glm::vec3(cameraToWorld[1]);
   f.forward = glm::vec3(cameraToWorld[2]);
+  // The sides of the view from the rows of its matrix: clip x, y and z between -w and w.
+  const glm::mat4 rows = glm::transpose(f.viewProj);
+  for (int i = 0; i < 3; ++i) {
+    f.planes[static_cast<std::size_t>(2 * i)] = rows[3] + rows[i];
+    f.planes[static_cast<std::size_t>(2 * i + 1)] = rows[3] - rows[i];
+  }
   return f;
 }
 
@@ -480,6 +505,7 @@ void SceneRenderer::AddDraws(const MeshRenderer& r, const Frame& frame, DrawList
   for (int c = 0; c < 3; ++c) worldHalf += glm::abs(glm::vec3(model[c])) * localHalf[c];
   const glm::vec3 farthest = glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)) * metric;
   const float reach = std::max({farthest.x, farthest.y, farthest.z});
+  if (!frame.Sees(worldCenter, worldHalf)) return;
   const Draw placed{nullptr, mesh->vao, 0, 0, model, metric, false, false, mask, depth, worldCenter - worldHalf, worldCenter + worldHalf, reach};
   if (gpuModel) {
     AddModelDraws(r, *gpuModel, placed, out);
@@ -639,10 +665,18 @@ void SceneRenderer::DrawMesh(const Draw& d) {
 }
 
 // Nearest first: what is hidden behind them fails the depth test before its pattern is painted
-// (a software rasteriser spends most of a frame on those patterns).
+// (a software rasteriser spends most of a frame on those patterns). llvmpipe draws nothing until
+// it is flushed, and this thread spends a few milliseconds queueing a frame's draws: every
+// kFlushEvery draws the queued ones go to the rasteriser's threads, which draw them while this
+// thread queues the next.
 void SceneRenderer::DrawOpaque(std::vector<Draw>& draws) {
+  constexpr int kFlushEvery = 16;
   std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-  for (const Draw& d : draws) DrawMesh(d);
+  int queued = 0;
+  for (const Draw& d : draws) {
+    DrawMesh(d);
+    if (++queued % kFlushEvery == 0) glFlush();
+  }
 }
 
 // See-through surfaces after the solid ones, farthest first, without hiding each other. The
@@ -662,28 +696,33 @@ void SceneRenderer::DrawBlended(std::vector<Draw>& draws) {
 // ------------------------------------------------------------------------------------ sprites
 
 // Particles and billboards: camera-facing quads, drawn with the sprite program, both sides.
-SceneRenderer::SpriteBatch SceneRenderer::BeginSprites(const Frame& frame) {
+SceneRenderer::SpriteBatch SceneRenderer::BeginSprites(const Frame& frame) { return SpriteBatch{frame.right, frame.up, {}, {}, 0}; }
+
+// The quads added since the last run make a run of their own, drawn with this shape and texture.
+void SceneRenderer::EndSpriteRun(SpriteBatch& batch, int shape, GLuint texture) {
+  if (batch.quads.size() == batch.inRuns) return;
+  batch.runs.push_back({shape, texture ? texture : whiteTexture_, static_cast<GLint>(batch.inRuns),
+                        static_cast<GLsizei>(batch.quads.size() - batch.inRuns)});
+  batch.inRuns = batch.quads.size();
+}
+
+void SceneRenderer::DrawSprites(const Frame& frame, const SpriteBatch& batch) {
+  if (batch.runs.empty()) return;
   glUseProgram(spriteProgram_);
   current_ = nullptr;
   glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
   glUniform1i(spriteTex_, 0);
-  SpriteBatch batch{frame.right, frame.up, spriteShape_, {}};
   glDisable(GL_CULL_FACE);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-  return batch;
-}
-
-void SceneRenderer::FlushSprites(SpriteBatch& batch, int shape, GLuint texture) {
-  auto& quads = batch.quads;
-  if (quads.empty()) return;
-  glUniform1i(batch.shapeLoc, shape);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.quads.size() * sizeof(SpriteVertex)), batch.quads.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
-  ++stats_.drawCalls;
-  quads.clear();
+  for (const SpriteBatch::Run& run : batch.runs) {
+    glUniform1i(spriteShape_, run.shape);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++stats_.drawCalls;
+  }
 }
 
 // Every particle as a soft round dot, in one call; it fades as it ages.
@@ -696,7 +735,7 @@ void SceneRenderer::DrawParticles(const World& world, SpriteBatch& batch) {
       ++stats_.particles;
     }
   }
-  FlushSprites(batch, 1, 0);
+  EndSpriteRun(batch, 1, 0);
 }
 
 // Each billboard in front of the camera: its rounded panel, then its sprite on it; a text without
@@ -708,12 +747,12 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
     if (depth <= frame.nearPlane) continue;
     const glm::vec2 half = glm::max(b->size, glm::vec2(0.01f)) * 0.5f;
     batch.Add(c, half * 1.15f, b->color.vec());
-    FlushSprites(batch, 2, 0);
+    EndSpriteRun(batch, 2, 0);
     const SpriteCache::Sprite* sprite = sprites ? sprites->Find(b->sprite) : nullptr;
     const glm::vec3 front = c - frame.forward * 0.01f;  // just before its panel
     if (sprite) {
       batch.Add(front, half * 0.85f, glm::vec4(1.0f));
-      FlushSprites(batch, 0, sprite->texture);
+      EndSpriteRun(batch, 0, sprite->texture);
     }
     if (b->bar >= 0.0f) {
       // Over the panel (clear of what stands under it): a dark track, and the filled share from

@@ -114,7 +114,7 @@ class SceneRenderer {
   struct Lights;       // the sun, the ambient light and the nearest point lights
   struct Draw;         // one draw call of a mesh renderer's material slot
   struct DrawLists;    // the solid draws and the see-through ones
-  struct SpriteBatch;  // camera-facing quads waiting for one draw call
+  struct SpriteBatch;  // the frame's camera-facing quads, in runs of one shape and texture
   Frame SetUpView(const World& world, glm::ivec2 viewport);
   void BeginFrame(const Frame& frame, glm::ivec2 viewport);
   Lights CollectLights(const World& world) const;
@@ -128,9 +128,10 @@ class SceneRenderer {
   void DrawOpaque(std::vector<Draw>& draws);
   void DrawBlended(std::vector<Draw>& draws);
   SpriteBatch BeginSprites(const Frame& frame);
-  void FlushSprites(SpriteBatch& batch, int shape, GLuint texture);
+  void EndSpriteRun(SpriteBatch& batch, int shape, GLuint texture);
   void DrawParticles(const World& world, SpriteBatch& batch);
   void DrawBillboards(const World& world, const Frame& frame, SpriteCache* sprites, SpriteBatch& batch);
+  void DrawSprites(const Frame& frame, const SpriteBatch& batch);
   void EndFrame();
 
   Options options_;
