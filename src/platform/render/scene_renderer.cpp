@@ -761,12 +761,12 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
       const glm::vec2 track(half.x * 1.1f, std::max(half.y * 0.16f, 0.012f));
       const glm::vec3 at = front + frame.up * (half.y * 1.15f + track.y * 1.8f);
       batch.Add(at, track, glm::vec4(0.08f, 0.08f, 0.1f, 0.85f * b->color.a));
-      FlushSprites(batch, 2, 0);
+      EndSpriteRun(batch, 2, 0);
       if (fill > 0.0f) {
         const glm::vec2 inner(track.x - track.y * 0.35f, track.y * 0.65f);
         const glm::vec3 fillAt = at - frame.forward * 0.005f - frame.right * (inner.x * (1.0f - fill));
         batch.Add(fillAt, glm::vec2(inner.x * fill, inner.y), b->barColor.vec());
-        FlushSprites(batch, 2, 0);
+        EndSpriteRun(batch, 2, 0);
       }
     }
     if (!b->text.empty() && !sprite) {
