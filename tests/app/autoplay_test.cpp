@@ -27,6 +27,21 @@ namespace {
 
 using nlohmann::json;
 
+// A headless run that must succeed, and the JSON summary it printed.
+void RunForSummary(const runner::RunOptions& options, json& summary) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int code = runner::Run(options, out, err);
+  std::rewind(out);
+  std::string text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+  std::fclose(out);
+  std::fclose(err);
+  ASSERT_EQ(code, 0) << text;
+  summary = json::parse(text);
+}
+
 TEST(AutoplayTest, AFreshSaveIsRenovatedFurnishedOpenedAndServesFivePayingCustomers) {
   gametest::GameTestEnv env;
   testsupport::TempDir files;
@@ -39,17 +54,8 @@ TEST(AutoplayTest, AFreshSaveIsRenovatedFurnishedOpenedAndServesFivePayingCustom
   options.json = true;
   options.progress = false;
   options.stateJson = (files.path() / "state.json").string();
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  ASSERT_EQ(runner::Run(options, out, err), 0);
-  std::rewind(out);
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-  std::fclose(out);
-  std::fclose(err);
-
-  const json summary = json::parse(text);
+  json summary;
+  ASSERT_NO_FATAL_FAILURE(RunForSummary(options, summary));
   EXPECT_EQ(summary["ok"], true);
   EXPECT_EQ(summary["mode"], "autoplay");
   EXPECT_GT(summary["frames"].get<int>(), 0);
@@ -89,16 +95,8 @@ TEST(AutoplayTest, CareerDaysAreServedClosedAndSummedUpDayByDay) {
   options.frameTimeGiven = true;
   options.json = true;
   options.progress = false;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  ASSERT_EQ(runner::Run(options, out, err), 0);
-  std::rewind(out);
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-  std::fclose(out);
-  std::fclose(err);
-  const json summary = json::parse(text);
+  json summary;
+  ASSERT_NO_FATAL_FAILURE(RunForSummary(options, summary));
   ASSERT_EQ(summary["days"].size(), 2u) << summary;
   int xp = 0;
   for (int d = 0; d < 2; ++d) {

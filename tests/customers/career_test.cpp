@@ -34,13 +34,8 @@ class CareerTest : public ServiceTest {
   CareerDay& day() { return *CareerDay::instance; }
 
   void OpenWithTables(std::initializer_list<int> slots) {
-    FinishRenovationTasks();
-    data().allKitchenEquipmentsPlaced = true;
-    for (int slot : slots) {
-      PlaceTable(slot);
-      if (HasFatalFailure()) return;
-    }
-    ASSERT_TRUE(OpenAtSignBoard());
+    ServiceTest::OpenWithTables(slots);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(day().phase(), CareerDay::Phase::Open);
   }
 
