@@ -46,6 +46,23 @@ FURNITURE = {
         ("booth_table", 2, "Booth Table", 80, "TableBooth"),
         ("cherry_diner_table", 3, "Cherry Diner Table", 70, "TableCherry"),
     ]),
+    # Decorations are for looks: they stand in slots of their own, which no task counts and where
+    # no customer sits. Career sells them as the levels come.
+    1: ("Decorations", [
+        ("potted_palm", 0, "Potted Palm", 35, "DecorPalm"),
+        ("jukebox", 1, "Jukebox", 120, "DecorJukebox"),
+    ]),
+    2: ("Wall Decorations", [
+        ("wall_clock", 0, "Diner Clock", 30, "DecorClock"),
+        ("burger_poster", 1, "Burger Poster", 40, "DecorPoster"),
+    ]),
+}
+# The decorations' sizes (x, y up, z; m); a wall piece's back lies on its slot, its front out to +z.
+DECOR_SIZES = {
+    "DecorPalm": ([0.55, 1.4, 0.55], False),
+    "DecorJukebox": ([0.8, 1.5, 0.55], False),
+    "DecorClock": ([0.45, 0.45, 0.07], True),
+    "DecorPoster": ([0.6, 0.8, 0.04], True),
 }
 KITCHEN = {
     0: ("Refrigerators", [
@@ -81,9 +98,13 @@ PAINTS = {
 # the start). Classic's store leaves these out.
 UNLOCK_LEVELS = {
     "sunflower_paint": 1,
+    "potted_palm": 1,
+    "wall_clock": 1,
     "cherry_diner_table": 2,
     "marble_tiles": 2,
+    "burger_poster": 2,
     "midnight_ceiling": 3,
+    "jukebox": 4,
 }
 # Groceries: the item ids are the kitchen's item ids.
 GROCERIES = [
@@ -176,7 +197,7 @@ def categories_ui():
 # ------------------------------------------------------------------------------------ templates
 
 
-def furniture_template(name, size, model, children=None, shelf=False, materials=None):
+def furniture_template(name, size, model, children=None, shelf=False, materials=None, on_wall=False):
     # Carried small in front of the camera, at its normal size again once thrown.
     hold_scale = round(min(1.0, 0.7 / max(size)), 3)
     furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
@@ -185,7 +206,9 @@ def furniture_template(name, size, model, children=None, shelf=False, materials=
     if shelf:
         furniture["isCrockeryShelf"] = True
     # The model stands on the object's origin, as the box of `size` did.
-    comps = [furniture, model_renderer(model, materials=materials), box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
+    # A wall piece stands out from the wall its back lies on.
+    center = [0, size[1] / 2, size[2] / 2 if on_wall else 0]
+    comps = [furniture, model_renderer(model, materials=materials), box_collider(size, center), body(20.0)]
     return obj(name, components=comps, children=children)
 
 
@@ -193,7 +216,9 @@ def name_label(template):
     labels = {"TableDiner": "Diner Table", "TableRound": "Round Cafe Table", "TableBooth": "Booth Table",
               "TableCherry": "Cherry Diner Table",
               "Refrigerator": "Refrigerator", "RefrigeratorDouble": "Double Refrigerator", "Sink": "Sink",
-              "CrockeryShelf": "Crockery Shelf", "ExtractorHood": "Extractor Hood"}
+              "CrockeryShelf": "Crockery Shelf", "ExtractorHood": "Extractor Hood",
+              "DecorPalm": "Potted Palm", "DecorJukebox": "Jukebox", "DecorClock": "Diner Clock",
+              "DecorPoster": "Burger Poster"}
     return labels[template]
 
 
@@ -210,6 +235,10 @@ def templates():
     # The diner table's model with a cherry-red top and red seats (its slots 0 and 4).
     t["TableCherry"] = furniture_template("TableCherry", [1.2, 0.76, 0.8], "diner_table", table_points(0.8),
                                           materials=["table_top_cherry", None, None, None, "booth_red"])
+    for sub in (1, 2):
+        for (stem, _id, _name, _price, template) in FURNITURE[sub][1]:
+            size, on_wall = DECOR_SIZES[template]
+            t[template] = furniture_template(template, size, stem, on_wall=on_wall)
     t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "refrigerator")
     t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "refrigerator_double")
     t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "sink")
@@ -356,6 +385,17 @@ def grid_panels(kind, component, sub_id, y, thickness, material):
 
 
 TABLE_SLOTS = [(2.2, -13.6), (2.2, -15.2), (2.2, -16.8), (9.8, -13.6), (9.8, -15.2), (9.8, -16.8)]
+# The decorations' slots, after the tables' (a save from before they were there has only the
+# tables' entries): (name, sub-category, position, yaw, ghost size). The floor ones stand in the
+# front corners, clear of the tables, the door and the sign board; the wall ones hang 1.5 m up
+# on the inner faces of the side walls and of the kitchen's partition, clear of the stains.
+DECOR_SLOTS = [
+    ("Decoration Slot 0", 1, (0.5, FLOOR_Y, -12.5), 180, [0.55, 1.4, 0.55]),
+    ("Decoration Slot 1", 1, (11.45, FLOOR_Y, -12.42), 180, [0.8, 1.5, 0.55]),
+    ("Wall Decoration Slot 0", 2, (0.1, 0.5, -15.35), 90, [0.6, 0.8, 0.07]),
+    ("Wall Decoration Slot 1", 2, (11.9, 0.5, -14.6), -90, [0.6, 0.8, 0.07]),
+    ("Wall Decoration Slot 2", 2, (3.0, 0.5, -17.9), 0, [0.6, 0.8, 0.07]),
+]
 # (name, sub-category, position, yaw, ghost size)
 KITCHEN_SLOTS = [
     ("Refrigerator Slot", 0, (1.0, FLOOR_Y, -21.4), 0, [0.8, 1.9, 0.7]),
@@ -401,6 +441,15 @@ def gameplay_scene():
                                 renderer("box", [1.2, 0.76, 0.8], ["slot_ghost"], center=[0, 0.38, 0]),
                                 box_collider([1.2, 0.76, 0.8], [0, 0.38, 0], trigger=True)],
                                tag="Indicator"))
+    for i, (label, sub, pos, yaw, size) in enumerate(DECOR_SLOTS):
+        # A wall slot's ghost stands out from the wall as its piece will.
+        center = [0, size[1] / 2, size[2] / 2 if sub == 2 else 0]
+        table_slots.append(obj(label, pos,
+                               [{"type": "Indicator", "gameObjectName": "Wall Decoration Place" if sub == 2
+                                 else "Decoration Place", "objectId": len(TABLE_SLOTS) + i},
+                                renderer("box", size, ["slot_ghost"], center=center),
+                                box_collider(size, center, trigger=True)],
+                               tag="Indicator", rotation=[0, yaw, 0]))
     kitchen_slots = []
     for i, (label, _, pos, yaw, size) in enumerate(KITCHEN_SLOTS):
         kitchen_slots.append(obj(label, pos,
@@ -425,7 +474,10 @@ def gameplay_scene():
         "resturantName": "Diner",
         "placableItems": [
             {"categoryName": "Furniture", "subCatId": 0, "itemId": -1, "indicatorPos": f"Restaurant/Tables/Table Slot {i}",
-             "taskId": 6} for i in range(len(TABLE_SLOTS))],
+             "taskId": 6} for i in range(len(TABLE_SLOTS))] + [
+            # Decorations count toward no task.
+            {"categoryName": "Furniture", "subCatId": sub, "itemId": -1, "indicatorPos": f"Restaurant/Tables/{label}",
+             "taskId": -1} for (label, sub, _, _, _) in DECOR_SLOTS],
         "placableKitchenEquipments": [
             {"categoryName": "KitchenEquipment", "subCatId": sub, "itemId": -1,
              "indicatorPos": f"Restaurant/Kitchen/{label}", "taskId": 5}

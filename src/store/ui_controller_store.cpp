@@ -1,5 +1,6 @@
 #include "store/ui_controller_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -259,6 +260,9 @@ platform::Routine UIControllerStore::SetGameStorePanel() {
         categoryIndex < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryIndex] : nullptr;
     int subIndex = 0;
     for (auto& [subId, subCategory] : itemCategory.subCategories) {
+      // Classic leaves out a sub-category that holds only Career's items (the decorations).
+      if (!subCategory.items.empty() && std::all_of(subCategory.items.begin(), subCategory.items.end(), OnlyInCareer))
+        continue;
       const std::string subName = SubCategoryName(namesData, subId);
       panel.subPanelRefs.Add(subId, AddSubCategory(categoryPanel, subId, subName, subIndex, subCategory));
       ++subIndex;

@@ -58,9 +58,10 @@ TEST(ContentTest, StartingCashCoversEveryTaskAndServingEarnsMoreThanItsGroceries
     ASSERT_TRUE(paints.IsSubCategoryAvailable(sub)) << sub;
     cost += Cheapest(*paints.subCategories.Find(sub));
   }
-  // Every slot needs one item of its category and sub-category.
+  // Every slot but the decorations' needs one item of its category and sub-category.
   for (const auto* slots : {&r.placableItems, &r.placableKitchenEquipments})
     for (const auto& slot : *slots) {
+      if (slot.holdsDecoration()) continue;
       const ItemCategories* category = manager.itemCategories.Find(static_cast<CategoryName>(slot.categoryName));
       ASSERT_TRUE(category && category->IsSubCategoryAvailable(slot.subCatId)) << slot.categoryName << "/" << slot.subCatId;
       cost += Cheapest(*category->subCategories.Find(slot.subCatId));

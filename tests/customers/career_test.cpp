@@ -14,6 +14,7 @@
 #include "store/ui_controller_store.h"
 #include "platform/looks/view_components.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/widgets.h"
 #include "ui/career_hud.h"
 
@@ -230,6 +231,63 @@ TEST_F(CareerTest, ALevelReachedUnlocksItsItemsInTheStoreAndRaisesTheCustomerFlo
   auto saved = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->playerLevel, 3);
+}
+
+// Decorations: bought in Career once their level is reached, each in a slot of its own kind. They
+// are for looks: no task counts them, no customer is seated at them, the ray passes them by while
+// the player and the customers walk round them, and they are back in place after a restart.
+TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterARestart) {
+  const ItemData& clock = player.Item(CategoryName::Furniture, 2, 0);
+  ASSERT_EQ(clock.itemName, "Diner Clock");
+  ASSERT_EQ(clock.unlockLevel, 1);
+  day().AwardExperience(day().levelThresholds[0]);
+  harness.StepSeconds(CareerHud::kCelebrationSeconds + 0.2f);
+  PlaceTable(0);
+  if (HasFatalFailure()) return;
+  const Task tablesBefore = player.restaurant()->taskManager->restaurantTasks[static_cast<std::size_t>(
+      player.restaurant()->itemPlaceTaskId)];
+  ASSERT_EQ(tablesBefore.taskObjectCount, 1);
+
+  ASSERT_TRUE(player.Buy(clock)) << harness.lastError();
+  // Only the wall decorations' slots are offered.
+  int wallSlot = -1;
+  for (std::size_t i = 0; i < data().placableItems.size(); ++i) {
+    const ResturantPlacableItems& slot = data().placableItems[i];
+    const bool offered = slot.indicatorPos->activeSelf();
+    EXPECT_EQ(offered, slot.subCatId == clock.subCatID && slot.holdsDecoration()) << i;
+    if (offered && wallSlot < 0) wallSlot = static_cast<int>(i);
+  }
+  ASSERT_GE(wallSlot, 0);
+  player.PlaceHeldOn(data().placableItems[static_cast<std::size_t>(wallSlot)]);
+  if (HasFatalFailure()) return;
+
+  const auto checkPlaced = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const ResturantPlacableItems& slot = data().placableItems[static_cast<std::size_t>(wallSlot)];
+    platform::SceneObject* piece = slot.placeObjectRef.get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(data().placedItemIndexes->itemIds[static_cast<std::size_t>(wallSlot)], clock.itemID);
+    EXPECT_FALSE(slot.indicatorPos->activeSelf());
+    const Task& tables =
+        player.restaurant()->taskManager->restaurantTasks[static_cast<std::size_t>(player.restaurant()->itemPlaceTaskId)];
+    EXPECT_EQ(tables.taskObjectCount, tablesBefore.taskObjectCount);
+    EXPECT_EQ(tables.totalTaskObjects, tablesBefore.totalTaskObjects);
+    ASSERT_EQ(manager().availableTables.size(), 1u);
+    EXPECT_NE(manager().availableTables[0].get(), piece);
+    EXPECT_EQ(piece->layer(), platform::kIgnoreRaycastLayer);
+    EXPECT_TRUE(piece->GetComponent<platform::Collider>()->enabled());
+    EXPECT_LT(glm::distance(piece->position(), slot.indicatorPos->position()), 1e-3f);
+  };
+  checkPlaced("placed");
+  if (HasFatalFailure()) return;
+
+  // The app paused and the game started again on the same saves.
+  harness.world().SetPaused(true);
+  harness.world().SetPaused(false);
+  ASSERT_TRUE(player.StartFromMainMenu());
+  ASSERT_TRUE(harness.StepUntil([&] { return player.restaurant()->taskManager.has_value(); }, 3.0f));
+  harness.StepSeconds(1.0f);
+  checkPlaced("after a restart");
 }
 
 // Classic: no days, no patience, no levels, and the store it always had: the Career items have no

@@ -2,6 +2,7 @@
 // item to its slot, and the grocery stock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_controller.h"
@@ -85,6 +86,12 @@ TEST_F(StoreFlowTest, EveryEntryOfTheOpenStoreCanBeTappedWhereItIsDrawn) {
   ASSERT_TRUE(panel);
   for (CategoryName category : kAllCategories) {
     for (auto& [subId, sub] : GameManager::instance->itemCategories.Find(category)->subCategories) {
+      SCOPED_TRACE(subId);
+      // Career's own sub-categories (the decorations) have no button in this (Classic) store.
+      if (std::all_of(sub.items.begin(), sub.items.end(), [](const ItemData& item) { return item.unlockLevel > 0; })) {
+        EXPECT_EQ(ui().categoryPanels.Find(category)->subPanelRefs.Find(subId), nullptr);
+        continue;
+      }
       ASSERT_TRUE(TapEntry(sub.items.front()));
       harness.PressButton(std::string(kConfirmPanel) + "/Cancel");
       ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
