@@ -3,13 +3,16 @@
 set -euo pipefail
 
 # clang's libFuzzer runtime (libclang-rt-dev) is only a recommendation of clang's packages, and
-# recommends are not installed here: the fuzz targets need it.
+# recommends are not installed here: the fuzz targets need it. python3 runs the content generator's
+# check (tools/gen_diner.py --check), help2man writes the manual pages and appstream's appstreamcli
+# checks the metainfo file.
 packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core ccache
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core libfontconfig-dev ccache
+  python3 help2man appstream
 )
 
 missing=()

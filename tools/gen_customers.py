@@ -138,6 +138,17 @@ def widen_doorway(restaurant):
 
 SIGN_HOOKS_Y = 1.475
 
+# The Career day's numbers. A customer's patience runs from the moment its order shows: the base
+# and a share per second of the dish's making time (a burger is slower than fries). A cook who
+# knows the recipes makes a burger in about a minute and a half, so a level-0 diner (two
+# customers at a time at most) keeps everyone happy with time to spare; a serve with 60 % of the
+# patience left tips. Levels are reached at these totals of experience.
+CAREER = {
+    "patienceSeconds": 150, "patiencePerMakingSecond": 4, "quickServeShare": 0.6, "quickServeTip": 4,
+    "xpPerOrder": 10, "xpQuickBonus": 5, "levelThresholds": [50, 150, 300, 500, 800],
+    "startMaxCustomers": 2, "startMinCustomerDelay": 25, "startMaxCustomerDelay": 40,
+}
+
 
 def entrance():
     # Two leaves hinged at the sides of the doorway; they swing out onto the sidewalk (a quarter
@@ -191,7 +202,7 @@ def table_seats(files):
     """Seats the customers beside each dining table, on its +x side: the dining room's aisle for the
     left row of slots and the passage along the right wall for the right row. The points the
     table records come with would put the stand point of a front table inside the table behind it."""
-    widths = {"TableDiner": 1.2, "TableRound": 0.9, "TableBooth": 1.4}
+    widths = {"TableDiner": 1.2, "TableRound": 0.9, "TableBooth": 1.4, "TableCherry": 1.2}
     for template, width in widths.items():
         tpl = files[f"templates/{template}.json"]
         points = {c["name"]: c for c in tpl["children"]}
@@ -212,7 +223,7 @@ def apply(scene, files):
         "customers": [t for (t, *_rest) in CUSTOMERS],
         "trays": [{"customerStandPoint": f"Service/Counter Place {i}/Stand Point",
                    "trayOnCounter": f"Service/Counter Place {i}/Delivery Spot"} for i in range(len(COUNTER_PLACES))],
-    }]
+    }, dict({"type": "CareerDay"}, **CAREER)]
     manager["children"] = [obj(f"Spawn Point {i}", [x, FLOOR_Y, z], rotation=[0, 180, 0])
                            for i, (x, z) in enumerate(SPAWN_POINTS)]
 

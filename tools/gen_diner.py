@@ -44,7 +44,25 @@ FURNITURE = {
         ("diner_table", 0, "Diner Table", 40, "TableDiner"),
         ("round_cafe_table", 1, "Round Cafe Table", 55, "TableRound"),
         ("booth_table", 2, "Booth Table", 80, "TableBooth"),
+        ("cherry_diner_table", 3, "Cherry Diner Table", 70, "TableCherry"),
     ]),
+    # Decorations are for looks: they stand in slots of their own, which no task counts and where
+    # no customer sits. Career sells them as the levels come.
+    1: ("Decorations", [
+        ("potted_palm", 0, "Potted Palm", 35, "DecorPalm"),
+        ("jukebox", 1, "Jukebox", 120, "DecorJukebox"),
+    ]),
+    2: ("Wall Decorations", [
+        ("wall_clock", 0, "Diner Clock", 30, "DecorClock"),
+        ("burger_poster", 1, "Burger Poster", 40, "DecorPoster"),
+    ]),
+}
+# The decorations' sizes (x, y up, z; m); a wall piece's back lies on its slot, its front out to +z.
+DECOR_SIZES = {
+    "DecorPalm": ([0.55, 1.4, 0.55], False),
+    "DecorJukebox": ([0.8, 1.5, 0.55], False),
+    "DecorClock": ([0.45, 0.45, 0.07], True),
+    "DecorPoster": ([0.6, 0.8, 0.04], True),
 }
 KITCHEN = {
     0: ("Refrigerators", [
@@ -61,17 +79,32 @@ PAINTS = {
         ("cream_paint", 0, "Cream Paint", 20, "WallPaintCream", "wall_cream", "#efe3c2", "paint"),
         ("mint_paint", 1, "Mint Paint", 30, "WallPaintMint", "wall_mint", "#a8dcc0", "paint"),
         ("cherry_paint", 2, "Cherry Red Paint", 40, "WallPaintCherry", "wall_cherry", "#b8323a", "paint"),
+        ("sunflower_paint", 3, "Sunflower Paint", 45, "WallPaintSunflower", "wall_sunflower", "#f0c24a", "paint"),
     ]),
     1: ("Floor Finishes", [
         ("checker_tiles", 0, "Checker Tiles", 25, "FloorCheckerTiles", "floor_checker", "#f2f2f2", "tiles"),
         ("oak_boards", 1, "Oak Boards", 35, "FloorOakBoards", "floor_oak", "#a0703c", "wood"),
         ("terracotta_tiles", 2, "Terracotta Tiles", 45, "FloorTerracotta", "floor_terracotta", "#c0643c", "tiles"),
+        ("marble_tiles", 3, "Marble Tiles", 60, "FloorMarble", "floor_marble", "#e4e0d8", "tiles"),
     ]),
     2: ("Ceiling Paints", [
         ("white_ceiling", 0, "White Ceiling", 15, "CeilingWhite", "ceiling_white", "#f7f7f4", "plaster"),
         ("sky_blue_ceiling", 1, "Sky Blue Ceiling", 25, "CeilingSkyBlue", "ceiling_skyblue", "#b6d8f0", "plaster"),
         ("warm_grey_ceiling", 2, "Warm Grey Ceiling", 30, "CeilingWarmGrey", "ceiling_warmgrey", "#b5ada3", "plaster"),
+        ("midnight_ceiling", 3, "Midnight Blue Ceiling", 50, "CeilingMidnight", "ceiling_midnight", "#3a4a78", "plaster"),
     ]),
+}
+# The level a Career player needs before the store sells an item (by file stem; the rest: 0, from
+# the start). Classic's store leaves these out.
+UNLOCK_LEVELS = {
+    "sunflower_paint": 1,
+    "potted_palm": 1,
+    "wall_clock": 1,
+    "cherry_diner_table": 2,
+    "marble_tiles": 2,
+    "burger_poster": 2,
+    "midnight_ceiling": 3,
+    "jukebox": 4,
 }
 # Groceries: the item ids are the kitchen's item ids.
 GROCERIES = [
@@ -99,6 +132,7 @@ MATERIALS = {
     "wood_light": {"color": "#b98a56", "texture": "wood", "textureColor": [0.5, 0.35, 0.2, 1]},
     "steel": {"color": "#c4c8cc", "texture": "metal", "textureColor": [0.6, 0.62, 0.65, 1], "smoothness": 0.7},
     "booth_red": {"color": "#a02a30"},
+    "table_top_cherry": {"color": "#c23a3e", "smoothness": 0.6},
     "counter_top": {"color": "#d8d2c4", "texture": "tiles", "textureColor": [0.7, 0.68, 0.62, 1], "textureScale": [3, 3]},
     "slot_ghost": {"color": [0.3, 0.9, 0.4, 0.35]},
     "player_body": {"color": "#3c6ea8"},
@@ -124,7 +158,7 @@ def catalogue_records():
 
     def add(category, sub_id, sub_name, stem, item_id, name, price, template, order, spawn=False):
         record = {"mainCatID": category, "subCatID": sub_id, "itemID": item_id, "itemName": name,
-                  "subCatName": sub_name, "unlockLevel": 0, "itemPrice": price, "oneTimePurchaseItem": False,
+                  "subCatName": sub_name, "unlockLevel": UNLOCK_LEVELS.get(stem, 0), "itemPrice": price, "oneTimePurchaseItem": False,
                   "isSpawnOnSelection": spawn, "itemSprite": "item_" + stem, "itemPrefab": template}
         files[f"DataLoad/{category}/{order:02d}_{stem}.json"] = record
 
@@ -163,7 +197,7 @@ def categories_ui():
 # ------------------------------------------------------------------------------------ templates
 
 
-def furniture_template(name, size, model, children=None, shelf=False):
+def furniture_template(name, size, model, children=None, shelf=False, materials=None, on_wall=False):
     # Carried small in front of the camera, at its normal size again once thrown.
     hold_scale = round(min(1.0, 0.7 / max(size)), 3)
     furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
@@ -172,14 +206,19 @@ def furniture_template(name, size, model, children=None, shelf=False):
     if shelf:
         furniture["isCrockeryShelf"] = True
     # The model stands on the object's origin, as the box of `size` did.
-    comps = [furniture, model_renderer(model), box_collider(size, [0, size[1] / 2, 0]), body(20.0)]
+    # A wall piece stands out from the wall its back lies on.
+    center = [0, size[1] / 2, size[2] / 2 if on_wall else 0]
+    comps = [furniture, model_renderer(model, materials=materials), box_collider(size, center), body(20.0)]
     return obj(name, components=comps, children=children)
 
 
 def name_label(template):
     labels = {"TableDiner": "Diner Table", "TableRound": "Round Cafe Table", "TableBooth": "Booth Table",
+              "TableCherry": "Cherry Diner Table",
               "Refrigerator": "Refrigerator", "RefrigeratorDouble": "Double Refrigerator", "Sink": "Sink",
-              "CrockeryShelf": "Crockery Shelf", "ExtractorHood": "Extractor Hood"}
+              "CrockeryShelf": "Crockery Shelf", "ExtractorHood": "Extractor Hood",
+              "DecorPalm": "Potted Palm", "DecorJukebox": "Jukebox", "DecorClock": "Diner Clock",
+              "DecorPoster": "Burger Poster"}
     return labels[template]
 
 
@@ -193,6 +232,13 @@ def templates():
     t["TableDiner"] = furniture_template("TableDiner", [1.2, 0.76, 0.8], "diner_table", table_points(0.8))
     t["TableRound"] = furniture_template("TableRound", [0.9, 0.76, 0.9], "round_cafe_table", table_points(0.9))
     t["TableBooth"] = furniture_template("TableBooth", [1.4, 1.1, 1.2], "booth_table", table_points(1.2))
+    # The diner table's model with a cherry-red top and red seats (its slots 0 and 4).
+    t["TableCherry"] = furniture_template("TableCherry", [1.2, 0.76, 0.8], "diner_table", table_points(0.8),
+                                          materials=["table_top_cherry", None, None, None, "booth_red"])
+    for sub in (1, 2):
+        for (stem, _id, _name, _price, template) in FURNITURE[sub][1]:
+            size, on_wall = DECOR_SIZES[template]
+            t[template] = furniture_template(template, size, stem, on_wall=on_wall)
     t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "refrigerator")
     t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "refrigerator_double")
     t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "sink")
@@ -339,6 +385,17 @@ def grid_panels(kind, component, sub_id, y, thickness, material):
 
 
 TABLE_SLOTS = [(2.2, -13.6), (2.2, -15.2), (2.2, -16.8), (9.8, -13.6), (9.8, -15.2), (9.8, -16.8)]
+# The decorations' slots, after the tables' (a save from before they were there has only the
+# tables' entries): (name, sub-category, position, yaw, ghost size). The floor ones stand in the
+# front corners, clear of the tables, the door and the sign board; the wall ones hang 1.5 m up
+# on the inner faces of the side walls and of the kitchen's partition, clear of the stains.
+DECOR_SLOTS = [
+    ("Decoration Slot 0", 1, (0.5, FLOOR_Y, -12.5), 180, [0.55, 1.4, 0.55]),
+    ("Decoration Slot 1", 1, (11.45, FLOOR_Y, -12.42), 180, [0.8, 1.5, 0.55]),
+    ("Wall Decoration Slot 0", 2, (0.1, 0.5, -15.35), 90, [0.6, 0.8, 0.07]),
+    ("Wall Decoration Slot 1", 2, (11.9, 0.5, -14.6), -90, [0.6, 0.8, 0.07]),
+    ("Wall Decoration Slot 2", 2, (3.0, 0.5, -17.9), 0, [0.6, 0.8, 0.07]),
+]
 # (name, sub-category, position, yaw, ghost size)
 KITCHEN_SLOTS = [
     ("Refrigerator Slot", 0, (1.0, FLOOR_Y, -21.4), 0, [0.8, 1.9, 0.7]),
@@ -384,6 +441,15 @@ def gameplay_scene():
                                 renderer("box", [1.2, 0.76, 0.8], ["slot_ghost"], center=[0, 0.38, 0]),
                                 box_collider([1.2, 0.76, 0.8], [0, 0.38, 0], trigger=True)],
                                tag="Indicator"))
+    for i, (label, sub, pos, yaw, size) in enumerate(DECOR_SLOTS):
+        # A wall slot's ghost stands out from the wall as its piece will.
+        center = [0, size[1] / 2, size[2] / 2 if sub == 2 else 0]
+        table_slots.append(obj(label, pos,
+                               [{"type": "Indicator", "gameObjectName": "Wall Decoration Place" if sub == 2
+                                 else "Decoration Place", "objectId": len(TABLE_SLOTS) + i},
+                                renderer("box", size, ["slot_ghost"], center=center),
+                                box_collider(size, center, trigger=True)],
+                               tag="Indicator", rotation=[0, yaw, 0]))
     kitchen_slots = []
     for i, (label, _, pos, yaw, size) in enumerate(KITCHEN_SLOTS):
         kitchen_slots.append(obj(label, pos,
@@ -408,7 +474,10 @@ def gameplay_scene():
         "resturantName": "Diner",
         "placableItems": [
             {"categoryName": "Furniture", "subCatId": 0, "itemId": -1, "indicatorPos": f"Restaurant/Tables/Table Slot {i}",
-             "taskId": 6} for i in range(len(TABLE_SLOTS))],
+             "taskId": 6} for i in range(len(TABLE_SLOTS))] + [
+            # Decorations count toward no task.
+            {"categoryName": "Furniture", "subCatId": sub, "itemId": -1, "indicatorPos": f"Restaurant/Tables/{label}",
+             "taskId": -1} for (label, sub, _, _, _) in DECOR_SLOTS],
         "placableKitchenEquipments": [
             {"categoryName": "KitchenEquipment", "subCatId": sub, "itemId": -1,
              "indicatorPos": f"Restaurant/Kitchen/{label}", "taskId": 5}
@@ -595,6 +664,7 @@ def hud():
         {"type": "PauseMenu", "pausePanel": "HUD/Pause Menu", "gameplayControls": "HUD/Bindings",
          "buttonClickedSound": "ui_click", "menuSceneIndex": 0},
         game_options(),
+        career_hud_fields(),
     ], children=[
         obj("Steps Panel", components=[rect([0, 1], [0, 1], [30, -30], [620, 110], [0, 1]), image([0.08, 0.08, 0.1, 0.75])],
             children=[obj("Steps Text", components=[rect([0, 0], [1, 1], [0, 0], [-30, -20]),
@@ -641,6 +711,7 @@ def hud():
         obj("Inventory Panel", active=False,
             components=[rect([0.5, 0], [0.5, 0], [0, 140], [1000, 160]), image([0.08, 0.08, 0.1, 0.85])],
             children=[obj("Tools", components=[rect([0, 0], [1, 1], [0, 0], [0, 0])], children=tool_buttons())]),
+    ] + career_hud_widgets() + [
         pause_menu(),
         settings_panel(),
         # The touch controls the character controller reads: joystick on the left, look pad on the right.
@@ -665,6 +736,53 @@ def hud():
                     children=[label("X")]),
             ] + recipe_panels),
     ])
+
+
+CAREER_PANEL = "HUD/Career Panel"
+SUMMARY_PANEL = "HUD/Day Summary Panel"
+
+
+def career_hud_fields():
+    return {"type": "CareerHud", "careerPanel": CAREER_PANEL, "levelTxt": CAREER_PANEL + "/Level",
+            "xpTxt": CAREER_PANEL + "/Bar/XP", "xpFill": CAREER_PANEL + "/Bar/Fill",
+            "levelUpPanel": "HUD/Level Up", "levelUpTitle": "HUD/Level Up/Title", "levelUpText": "HUD/Level Up/Text",
+            "summaryPanel": SUMMARY_PANEL, "summaryTitle": SUMMARY_PANEL + "/Title",
+            "summaryLabels": SUMMARY_PANEL + "/Labels", "summaryValues": SUMMARY_PANEL + "/Values",
+            "levelUpSound": "order_ready", "buttonClickedSound": "ui_click"}
+
+
+def career_hud_widgets():
+    """Career only (hidden in Classic): the level and experience bar under the cash, the level-up
+    banner (below the crosshair, clear of the instruction line) and the day's summary."""
+    bar = obj("Bar", components=[rect([0, 0.5], [1, 0.5], [70, 0], [-160, 30]), image([0.2, 0.2, 0.24, 1])], children=[
+        obj("Fill", components=[rect([0, 0], [0, 1], [0, 0], [0, 0], [0, 0.5]),
+                                dict(image([0.3, 0.75, 0.95, 1]), raycastTarget=False)]),
+        obj("XP", components=[rect([0, 0], [1, 1], [0, 0], [0, 0]), text("0 / 50 XP", 22)]),
+    ])
+    panel = obj("Career Panel", active=False,
+                components=[rect([1, 1], [1, 1], [-30, -112], [440, 56], [1, 1]), image([0.08, 0.08, 0.1, 0.75])],
+                children=[obj("Level", components=[rect([0, 0], [0, 1], [14, 0], [130, 0], [0, 0.5]),
+                                                   text("LEVEL 0", 26, "MiddleLeft", "#ffd34d")]), bar])
+    level_up = obj("Level Up", active=False,
+                   components=[rect([0.5, 0.5], [0.5, 0.5], [0, -240], [1000, 150]), image([0.12, 0.1, 0.04, 0.9])],
+                   children=[obj("Title", components=[rect([0, 1], [1, 1], [0, -12], [0, 70], [0.5, 1]),
+                                                      text("LEVEL 1!", 56, color="#ffd34d")]),
+                             obj("Text", components=[rect([0, 0], [1, 0], [0, 14], [-40, 50], [0.5, 0]),
+                                                     text("", 28)])])
+    summary = obj("Day Summary Panel", active=False,
+                  components=[rect([0.5, 0.5], [0.5, 0.5], [0, 0], [900, 640]), dialog_image([0.08, 0.08, 0.1, 0.96])],
+                  children=[
+                      obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -36], [800, 80], [0.5, 1]),
+                                               text("End of Day 1", 50, color="#ffd34d")]),
+                      obj("Labels", components=[rect([0, 0.5], [0, 0.5], [70, 10], [480, 360], [0, 0.5]),
+                                                text("", 32, "MiddleLeft")]),
+                      obj("Values", components=[rect([1, 0.5], [1, 0.5], [-70, 10], [300, 360], [1, 0.5]),
+                                                text("", 32, "MiddleRight")]),
+                      obj("Close", components=[rect([0.5, 0], [0.5, 0], [0, 40], [360, 90], [0.5, 0]),
+                                               image([0.2, 0.55, 0.3, 1]), button("HUD", "CloseDaySummary", "CareerHud")],
+                          children=[label("Close", 34)]),
+                  ])
+    return [panel, level_up, summary]
 
 
 TOOL_LABELS = {"EmptyHand": "Hands", "waterShower": "Water Spray", "Dustbin": "Trash Bag", "WallBrush": "Wall Roller",
@@ -829,7 +947,8 @@ def main_menu_scene():
         sound_hub(),
         obj("Menu", components=[
             {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
-            dict({"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1}, **main_menu_fields())],
+            dict({"type": "MainMenu", "playerCash": "Menu/Cash/Cash Text", "playSceneIndex": 1,
+                  "gameModeTxt": "Menu/Game Mode/Label", "gameModeHint": "Menu/Game Mode Hint"}, **main_menu_fields())],
             children=[
                 obj("Title", components=[rect([0.5, 1], [0.5, 1], [0, -160], [1200, 140], [0.5, 1]),
                                          text("Diner Revival", 96)]),
@@ -837,6 +956,10 @@ def main_menu_scene():
                     children=[icon("icon_coin", [14, 0], 46),
                               obj("Cash Text", components=[rect([0, 0], [1, 1], [0, 0], [-20, 0]),
                                                            text("0", 34, "MiddleRight")])]),
+                # The way to play, chosen before play: Classic or Career.
+                menu_button("Game Mode", [0, 130], [420, 90], VALUE_BUTTON, "OnChangeGameMode", "MODE: CLASSIC", 34),
+                obj("Game Mode Hint", components=[rect([0.5, 0.5], [0.5, 0.5], [0, 60], [1000, 44]),
+                                                  text("", 26, color="#d8d8e0")]),
                 obj("Play", components=[rect([0.5, 0.5], [0.5, 0.5], [0, -60], [420, 120]), image([0.2, 0.65, 0.3, 1]),
                                         button("Menu", "OnPressPlay", "MainMenu")],
                     children=[label("PLAY", 48)]),

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/hud.h"
 #include "core/sound_controller.h"
+#include "customers/career_day.h"
 #include "customers/customer_manager.h"
 #include "customers/customer_random.h"
 #include "customers/deliverd_tray.h"
@@ -38,6 +39,19 @@ const MenuItems* MenuEntry(int index) {
 
 void ShowInstruction(const std::string& text) {
   if (Hud::instance) Hud::instance->DisplayInstructions(text);
+}
+
+// The Career day, when the game plays in Career; none in Classic.
+CareerDay* Career() {
+  CareerDay* day = CareerDay::instance.get();
+  return day && day->isActive() ? day : nullptr;
+}
+
+// The patience bar's colour: green when full, through amber, to red when it runs out.
+platform::Color PatienceColor(float share) {
+  const glm::vec3 full(0.25f, 0.78f, 0.32f), half(0.96f, 0.7f, 0.15f), none(0.88f, 0.2f, 0.16f);
+  const glm::vec3 c = share > 0.5f ? glm::mix(half, full, (share - 0.5f) * 2.0f) : glm::mix(none, half, share * 2.0f);
+  return platform::Color{c.r, c.g, c.b, 1.0f};
 }
 
 }  // namespace
@@ -142,6 +156,7 @@ void Customer::Update() {
     case CustomerStatus::waitForOrder:
       // The delivery spot hides itself on every tap; a waiting customer keeps it offered.
       if (occupiedTray) occupiedTray->SetActive(true);
+      RunPatience();
       break;
     case CustomerStatus::moving:
       if (DistanceToDestination() < kSitDownDistance) SitDown();
@@ -176,7 +191,7 @@ void Customer::CheckArrival() {
 
 platform::Routine Customer::StartOrder() {
   backFromCounterPoint = object()->position();
-  if (CustomerManager* manager = Manager()) manager->totalCustomers += 1;
+  if (CustomerManager* manager = Manager()) manager->UpdateTotalCustomers();
   status = CustomerStatus::waitForOrder;
   co_await platform::Seconds{kOrderDelaySeconds};
   // A tray handed over in the meantime has settled the visit: no bubble over a customer on its
@@ -184,6 +199,10 @@ platform::Routine Customer::StartOrder() {
   if (status != CustomerStatus::waitForOrder) co_return;
   ShowInstruction("New Order Received");
   ShowBubble(true);
+  if (CareerDay* career = Career()) {
+    patienceTotal_ = patienceLeft_ = career->PatienceFor(orderTime);
+    ShowPatience();
+  }
   for (int id : orderItemIds) {
     const MenuItems* entry = MenuEntry(id);
     const DishInfo* dish = entry ? FindDish(entry->itemCategory) : nullptr;
@@ -210,6 +229,16 @@ bool Customer::OnDeliverOrder(std::vector<int>* _deliverdItems) {
       GameManager::CallAnalyticsEvent("Wrong_Order_Deliverd");
       status = CustomerStatus::idle;
     }
+  }
+  if (CareerDay* career = Career()) {
+    if (right) {
+      // Served before its patience started (within the order delay) counts as quick too.
+      quickServe_ = patienceTotal_ <= 0.0f || patienceLeft_ >= career->quickServeShare * patienceTotal_;
+      tip_ = quickServe_ ? career->quickServeTip : 0;
+    } else {
+      career->OnWrongOrder();
+    }
+    patienceLeft_ = patienceTotal_ = -1.0f;
   }
   StartRoutine(CustomerRespond(right ? std::string() : std::string("Wrong Order Served!"), 0));
   return right;
@@ -282,10 +311,40 @@ void Customer::OnCompleteEating() {
   if (agent) agent->SetEnabled(true);
   WalkOut();
   SetAnimFlag("moving", true);
-  if (PlayerData::instance) PlayerData::instance->SetPlayerCash(orderPrice);
+  if (PlayerData::instance) PlayerData::instance->SetPlayerCash(orderPrice + tip_);
+  if (CareerDay* career = Career()) career->OnServed(orderPrice, tip_, quickServe_);
   ReleasePlace();
   if (Hud::instance) Hud::instance->SetValueAtTopCashTxt();
-  ShowPayment(orderPrice);
+  ShowPayment(orderPrice + tip_);
+}
+
+void Customer::RunPatience() {
+  if (patienceTotal_ <= 0.0f) return;
+  patienceLeft_ -= world().deltaTime();
+  if (patienceLeft_ <= 0.0f) {
+    GiveUp();
+    return;
+  }
+  ShowPatience();
+}
+
+void Customer::ShowPatience() {
+  if (!orderitemSprites) return;
+  if (auto* panel = orderitemSprites->object()->GetComponent<platform::Billboard>()) {
+    const float share = patienceTotal_ > 0.0f ? std::clamp(patienceLeft_ / patienceTotal_, 0.0f, 1.0f) : -1.0f;
+    panel->bar = share;
+    if (share >= 0.0f) panel->barColor = PatienceColor(share);
+  }
+}
+
+void Customer::GiveUp() {
+  if (status != CustomerStatus::waitForOrder) return;
+  patienceLeft_ = patienceTotal_ = -1.0f;
+  ShowPatience();
+  status = CustomerStatus::idle;
+  GameManager::CallAnalyticsEvent("Customer_GaveUp");
+  if (CareerDay* career = Career()) career->OnGaveUp();
+  StartRoutine(CustomerRespond("A Customer Got Tired Of Waiting!", 0));
 }
 
 void Customer::ShowPayment(int cash) {

@@ -20,10 +20,12 @@ class NavMeshAgent;
 
 namespace game {
 
-// One guest: walks in to its counter place, picks a dish from the menu, waits (it has all the
-// time in the world) for a tray at the counter's delivery spot, carries a right tray to its table,
-// eats, pays and walks back out; a wrong tray sends it away at once without paying. The manager
-// spawns it and hands it a counter place, a table and a running order number.
+// One guest: walks in to its counter place, picks a dish from the menu, waits for a tray at the
+// counter's delivery spot, carries a right tray to its table, eats, pays and walks back out; a
+// wrong tray sends it away at once without paying. The manager spawns it and hands it a counter
+// place, a table and a running order number. In Classic it has all the time in the world; in
+// Career (CareerDay) its patience runs down on the order bubble from the moment the order
+// shows, a quick serve earns a tip, and patience run out sends it away unpaid as a wrong tray does.
 class Customer : public platform::Component {
  public:
   // Within this of its destination a walk has ended; the walk to the table ends a little
@@ -76,6 +78,15 @@ class Customer : public platform::Component {
 
   void Update() override;
 
+  // Career: seconds of patience left and in all, while the order waits (negative: no patience
+  // runs, as in Classic or before the order shows).
+  float patienceLeft() const { return patienceLeft_; }
+  float patienceTotal() const { return patienceTotal_; }
+  // Career: the tip this customer pays with its order (a quick serve), 0 otherwise.
+  int tip() const { return tip_; }
+  // Patience run out: the customer leaves unpaid, giving its place and table back.
+  void GiveUp();
+
   // The customer's distance to where its agent is heading.
   float DistanceToDestination() const;
 
@@ -95,8 +106,15 @@ class Customer : public platform::Component {
   platform::Routine StartOrder();
   platform::Routine CustomerRespond(std::string response, int happiness);
 
+  void RunPatience();
+  void ShowPatience();
+
   bool placeReleased_ = false;
   float blockedFor_ = 0.0f;
+  float patienceLeft_ = -1.0f;
+  float patienceTotal_ = -1.0f;
+  bool quickServe_ = false;
+  int tip_ = 0;
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "customers/career_day.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"
 #include "customers/deliverd_tray.h"
@@ -48,6 +49,19 @@ void RegisterCustomerComponents(platform::ComponentRegistry& registry) {
       .Field("detectionRadius", &DoorOpen::detectionRadius)
       .Field("customerTag", &DoorOpen::customerTag);
   registry.Register<SignBoard>("SignBoard").Inherits<InteractableObjects>();
+  registry.Register<CareerDay>("CareerDay")
+      .Field("patienceSeconds", &CareerDay::patienceSeconds)
+      .Field("patiencePerMakingSecond", &CareerDay::patiencePerMakingSecond)
+      .Field("quickServeShare", &CareerDay::quickServeShare)
+      .Field("quickServeTip", &CareerDay::quickServeTip)
+      .Field("xpPerOrder", &CareerDay::xpPerOrder)
+      .Field("xpQuickBonus", &CareerDay::xpQuickBonus)
+      .Field("levelThresholds", &CareerDay::levelThresholds)
+      .Field("startMaxCustomers", &CareerDay::startMaxCustomers)
+      .Field("startMinCustomerDelay", &CareerDay::startMinCustomerDelay)
+      .Field("startMaxCustomerDelay", &CareerDay::startMaxCustomerDelay)
+      .Method("OpenDay", &CareerDay::OpenDay)
+      .Method("CloseDay", &CareerDay::CloseDay);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/hud.h"
+#include "customers/career_day.h"
 #include "customers/customer_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -18,17 +19,48 @@ void SignBoard::Awake() {
   platform::ClaimSingleInstance(this, instance);
 }
 
-void SignBoard::OnHoverItem() { InteractableObjects::OnHoverItem(); }
+namespace {
+
+CareerDay* Career() {
+  CareerDay* day = CareerDay::instance.get();
+  return day && day->isActive() ? day : nullptr;
+}
+
+}  // namespace
+
+void SignBoard::OnHoverItem() {
+  CareerDay* career = Career();
+  if (!career || !Hud::instance) {
+    InteractableObjects::OnHoverItem();
+    return;
+  }
+  // In Career the board opens and closes each day; its label says which the tap does.
+  const char* label = "Sign Board: Open For The Day";
+  if (career->phase() == CareerDay::Phase::Open) label = "Sign Board: Close For The Day";
+  if (career->phase() == CareerDay::Phase::Closing) label = "Sign Board: Closing";
+  Hud::instance->DisplayHoverObjectName(label, true);
+  Hud::instance->ShowActionHandBtn(0);
+}
 
 void SignBoard::OnIntract() {
   if (PlayerController::instance && PlayerController::instance->playerState != PlayerState::EmptyHand) return;
   GameController* controller = GameController::instance.get();
+  CareerDay* career = Career();
+  if (career && isRestaurantOpen) {
+    // A later tap of a Career day: with nothing in the hands, it closes an open day or opens the
+    // next one.
+    if (controller && controller->GetCurrentPickedItem()) return;
+    career->OnSignBoardTapped(true);
+    return;
+  }
   RestaurantManager* restaurant = ActiveRestaurant();
   if (!restaurant || !restaurant->OpenRestaurant()) {
     if (Hud::instance) Hud::instance->DisplayInstructions("Completes Restaurant Tasks First");
     return;
   }
-  if (auto* collider = object()->GetComponent<platform::Collider>()) collider->SetEnabled(false);
+  // In Career the board stays tappable: it closes the day.
+  if (!career)
+    if (auto* collider = object()->GetComponent<platform::Collider>()) collider->SetEnabled(false);
   if (object()->childCount() > 1)
     if (auto* animator = object()->GetChild(1)->GetComponent<platform::Animator>()) animator->SetEnabled(true);
   isRestaurantOpen = true;
@@ -36,7 +68,10 @@ void SignBoard::OnIntract() {
   if (controller)
     for (const DishInfo& dish : kDishes)
       if (dish.start == DishStart::AtOpening) controller->*dish.orderFlag = true;
-  RestaurantOpen();
+  if (career)
+    career->OnSignBoardTapped(true);
+  else
+    RestaurantOpen();
   if (Hud::instance) Hud::instance->EnableRecipePanelButton();
 }
 

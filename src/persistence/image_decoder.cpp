@@ -2,21 +2,9 @@
 
 #include <climits>
 
-// The decoder is compiled in here with internal linkage, PNG and JPEG only, so that it needs no
-// link flags and cannot clash with another copy of stb_image elsewhere in the program.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
+// Debian's libstb is the program's one stb_image (the renderer's pictures read through it too):
+// only the header here. Bytes that are neither PNG nor JPEG are refused before it sees them.
 #include <stb/stb_image.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace game {
 

@@ -29,7 +29,18 @@ struct ResturantPlacableItems {
   platform::ObjectRef<platform::SceneObject> indicatorPos;
   platform::ObjectRef<platform::SceneObject> placeObjectRef;
   std::int32_t taskId = 0;
+
+  // A slot authored with a negative task holds a decoration: what stands there is for looks, so
+  // no task counts it and no customer is seated at it.
+  bool holdsDecoration() const { return taskId < 0; }
 };
+
+// The slots of a kind that count toward its task: all but the decorations'.
+inline int TaskedSlotCount(const std::vector<ResturantPlacableItems>& slots) {
+  int count = 0;
+  for (const ResturantPlacableItems& slot : slots) count += slot.holdsDecoration() ? 0 : 1;
+  return count;
+}
 
 // Authored restaurant content that no operation reads.
 enum class GroceryListEnum { Onion = 0, Tomato = 1, Potato = 2 };

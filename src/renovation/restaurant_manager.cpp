@@ -1,5 +1,6 @@
 #include "renovation/restaurant_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,8 @@
 #include "persistence/saturating.h"
 #include "persistence/save_service.h"
 #include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -261,14 +264,15 @@ platform::Routine RestaurantManager::RestoreSlots(const SlotKind& kind, int& bat
       continue;
     }
     (this->*kind.spawn)(b);
-    ++placed;
+    if (!slot.holdsDecoration()) ++placed;
     if (++batch == kRestoredPerFrame) {
       co_await platform::NextFrame{};
       if (!self) co_return;
       batch = 0;
     }
   }
-  this->*kind.taskId = taskManager->AddTask(Task(kind.task, static_cast<int>(slots.size()), placed));
+  // The decorations' slots are no part of the kind's task.
+  this->*kind.taskId = taskManager->AddTask(Task(kind.task, TaskedSlotCount(slots), placed));
 }
 
 // 17. Shortcut thresholds.
@@ -319,10 +323,28 @@ void RestaurantManager::SpawnRestaurantPlacableItem(int _placableItemId) {
       PutBack(world(), restaurantData.placableItems[static_cast<std::size_t>(_placableItemId)]);
   if (!placed) return;
   if (auto* item = placed->GetComponent<PlacableItem>()) item->SetObjectId(_placableItemId);
-  if (DiningTables::instance) DiningTables::instance->availableTables.emplace_back(placed);
+  const bool decoration = restaurantData.placableItems[static_cast<std::size_t>(_placableItemId)].holdsDecoration();
+  if (DiningTables::instance && !decoration) DiningTables::instance->availableTables.emplace_back(placed);
   // A restored table stays where it stands.
   if (auto* furniture = placed->GetComponent<Furniture>()) furniture->isPickableItem = false;
   if (auto* body = placed->GetComponent<platform::RigidBody>()) body->isKinematic = true;
+  if (decoration) StandDecoration(placed);
+}
+
+void RestaurantManager::StandDecoration(platform::SceneObject* piece) {
+  if (!piece) return;
+  piece->SetLayer(platform::kIgnoreRaycastLayer);
+  if (auto* collider = piece->GetComponent<platform::Collider>()) collider->SetEnabled(true);
+}
+
+int RestaurantManager::DecorationsPlaced() const {
+  const Restaurant& r = restaurantData;
+  int count = 0;
+  for (std::size_t i = 0; i < r.placableItems.size(); ++i)
+    if (r.placableItems[i].holdsDecoration() && r.placedItemIndexes && i < r.placedItemIndexes->itemIds.size() &&
+        r.placedItemIndexes->itemIds[i] >= 0)
+      ++count;
+  return count;
 }
 
 void RestaurantManager::SpawnRestaurantKitchenItem(int _placableItemId) {

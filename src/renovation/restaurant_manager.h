@@ -84,6 +84,11 @@ class RestaurantManager : public Diner {
   // these over again without payment. Purchases are saved before the restaurant record, so this
   // never counts an item twice; it is worked out from the saves, not stored.
   std::int32_t OwnedUnplacedCount(const ItemData& item) const;
+  // A decoration stands in its slot as an obstacle that the interaction ray passes through: its
+  // collider stays on for the player and the walking customers, out of the ray's layers.
+  static void StandDecoration(platform::SceneObject* piece);
+  // The decorations standing in the diner's slots.
+  int DecorationsPlaced() const;
 
   // --- Selling furniture and equipment back (restaurant_manager_slots.cpp) ---
   // The sign board has opened the diner for the day.

@@ -232,8 +232,10 @@ void RestaurantManager::EmptySlot(const ItemData& item, int slotIndex) {
   }
   (furniture ? r.placedItemIndexes : r.placedKitchenEquipments)->itemIds.Set(static_cast<std::size_t>(slotIndex), -1);
   if (furniture) {
-    itemsPlcedCounter = std::max(itemsPlcedCounter - 1, 0);
-    if (taskManager) taskManager->OnUndoTask(itemPlaceTaskId);
+    if (!slot.holdsDecoration()) {
+      itemsPlcedCounter = std::max(itemsPlcedCounter - 1, 0);
+      if (taskManager) taskManager->OnUndoTask(itemPlaceTaskId);
+    }
   } else {
     kitchenEquipmentCounter = std::max(kitchenEquipmentCounter - 1, 0);
     if (taskManager) taskManager->OnUndoTask(kitchenEquipmentTaskId);

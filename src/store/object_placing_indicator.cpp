@@ -81,18 +81,26 @@ void ObjectPlacingIndicator::OnOccupyIndicator(platform::SceneObject* _placedIte
   const std::optional<ItemData> item = data ? std::optional<ItemData>(*data) : std::nullopt;
   Indicator::OnOccupyIndicator(_placedItem);
   RestaurantManager* restaurant = ActiveRestaurant();
-  if (restaurant && item) restaurant->AddPlacedItemCount(*item);
+  ResturantPlacableItems* slot =
+      restaurant && objectId >= 0 && objectId < static_cast<int>(restaurant->restaurantData.placableItems.size())
+          ? &restaurant->restaurantData.placableItems[static_cast<std::size_t>(objectId)]
+          : nullptr;
+  // A decoration counts toward no task and seats nobody.
+  const bool decoration = slot && slot->holdsDecoration();
+  if (restaurant && item && !decoration) restaurant->AddPlacedItemCount(*item);
   PoseOnSlot(_placedItem, object());
-  if (restaurant && objectId >= 0 && objectId < static_cast<int>(restaurant->restaurantData.placableItems.size()))
-    restaurant->restaurantData.placableItems[static_cast<std::size_t>(objectId)].placeObjectRef = _placedItem;
-  if (DiningTables* customers = DiningTables::instance.get()) {
+  if (slot) slot->placeObjectRef = _placedItem;
+  if (DiningTables* customers = DiningTables::instance.get(); customers && !decoration) {
     auto& tables = customers->availableTables;
     const bool listed = std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.get() == _placedItem; });
     if (!listed) tables.emplace_back(_placedItem);
   }
   ReleaseHands();
   if (restaurant && item) restaurant->OnPlaceItem(objectId, *item);
-  SetCollider(_placedItem, false);
+  if (decoration)
+    RestaurantManager::StandDecoration(_placedItem);
+  else
+    SetCollider(_placedItem, false);
 }
 
 void Furniture_Indicator::Start() { object()->SetActive(false); }

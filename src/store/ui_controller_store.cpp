@@ -1,9 +1,11 @@
 #include "store/ui_controller_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/career.h"
 #include "core/game_manager.h"
 #include "persistence/player_data.h"
 #include "platform/log/log.h"
@@ -25,6 +27,30 @@ constexpr const char* kGroceryAdded = "Grocey Item Added!";
 constexpr const char* kCannotDeliver = "This Item Cannot Be Delivered Right Now!";
 constexpr const char* kCannotSellOpen = "Items Cannot Be Sold While The Diner Is Open!";
 constexpr const char* kNothingToSell = "You Have None Of This Item To Sell!";
+constexpr const char* kCareerOnly = "This Item Is Sold In Career Mode Only!";
+
+std::string LockedText(std::int32_t level) { return "LEVEL " + std::to_string(level); }
+
+std::string LockedMessage(const ItemData& item) {
+  return "Reach Level " + std::to_string(item.unlockLevel) + " To Unlock " + item.itemName + "!";
+}
+
+// Career: whether the store still keeps the item back (its level is not reached and the player
+// does not own one already). (Classic has no entry for it: OnlyInCareer.)
+bool IsLocked(const ItemData& item) {
+  if (item.unlockLevel <= 0 || !career::IsCareer()) return false;
+  PlayerData* player = PlayerData::instance.get();
+  if (!player) return true;
+  return item.unlockLevel > player->GetPlayerLevel() && !player->IsItemPurchased(item);
+}
+
+// Classic keeps the store it always had: what a Career level unlocks is Career's own. One the
+// player already owns (bought in Career) still shows, so that it can be sold back.
+bool OnlyInCareer(const ItemData& item) {
+  if (item.unlockLevel <= 0 || career::IsCareer()) return false;
+  PlayerData* player = PlayerData::instance.get();
+  return !(player && player->IsItemPurchased(item));
+}
 
 std::string SoldText(std::int32_t price) { return "Item Sold For " + std::to_string(price) + "!"; }
 
@@ -173,6 +199,7 @@ void UIControllerStore::AddItemEntries(platform::SceneObject* list, std::vector<
   const platform::ObjectRef<UIControllerStore> self(this);
   int itemIndex = 0;
   for (ItemData& item : items) {
+    if (OnlyInCareer(item)) continue;
     platform::SceneObject* entry = Create(world(), storeItemPrefab, list, "storeItemPrefab");
     if (!entry) break;
     PlaceInGrid(entry, itemIndex++, kCategoryButtonGap);
@@ -233,6 +260,9 @@ platform::Routine UIControllerStore::SetGameStorePanel() {
         categoryIndex < manager->categoriesUIData.size() ? &manager->categoriesUIData[categoryIndex] : nullptr;
     int subIndex = 0;
     for (auto& [subId, subCategory] : itemCategory.subCategories) {
+      // Classic leaves out a sub-category that holds only Career's items (the decorations).
+      if (!subCategory.items.empty() && std::all_of(subCategory.items.begin(), subCategory.items.end(), OnlyInCareer))
+        continue;
       const std::string subName = SubCategoryName(namesData, subId);
       panel.subPanelRefs.Add(subId, AddSubCategory(categoryPanel, subId, subName, subIndex, subCategory));
       ++subIndex;
@@ -261,6 +291,27 @@ void UIControllerStore::RefreshOwnedStock() {
           sell->object()->SetActive(restaurant && restaurant->SellableCount(item) > 0);
       }
     }
+  }
+  RefreshLockedItems();
+}
+
+void UIControllerStore::RefreshLockedItems() {
+  GameManager* manager = GameManager::instance.get();
+  if (!manager || !storeBuilt_) return;
+  for (auto& [category, itemCategory] : manager->itemCategories) {
+    const bool pricedByStock = category == CategoryName::Furniture || category == CategoryName::KitchenEquipment;
+    for (auto& [subId, subCategory] : itemCategory.subCategories)
+      for (const ItemData& item : subCategory.items) {
+        if (!item.uiItemObject || item.unlockLevel <= 0) continue;
+        const bool locked = IsLocked(item);
+        if (locked)
+          SetChildText(item.uiItemObject.get(), 1, LockedText(item.unlockLevel));
+        else if (!pricedByStock)
+          SetChildText(item.uiItemObject.get(), 1, std::to_string(item.itemPrice));
+        // A locked item's picture is shown faded.
+        if (auto* picture = ChildComponent<platform::Image>(item.uiItemObject.get(), 2))
+          picture->color.a = locked ? 0.35f : 1.0f;
+      }
   }
 }
 
@@ -355,6 +406,15 @@ void UIControllerStore::FillConfirmPanel(const ItemData& item, const std::string
 
 void UIControllerStore::ItemSelectedFromStoreScroll(const ItemData& item) {
   PlayStoreButtonSound();
+  if (OnlyInCareer(item)) {
+    EnableResponsePanel(kCareerOnly);
+    return;
+  }
+  if (IsLocked(item)) {
+    EnableResponsePanel(LockedMessage(item));
+    GameManager::CallAnalyticsEvent(item.itemName + "_Locked_" + std::to_string(item.unlockLevel));
+    return;
+  }
   const std::string category = CategoryText(currentCategory);
   const std::string subAndItem = std::to_string(currentSubCatId) + "_" + std::to_string(item.itemID);
   if (currentCategory != CategoryName::Grocery) {
@@ -433,6 +493,8 @@ void UIControllerStore::OnConfirmPurchase(const ItemData& item) {
   switch (item.mainCatID) {
     case CategoryName::Grocery:
       if (RestaurantManager* restaurant = ActiveRestaurant()) restaurant->OnAddGrocery(item.itemID, 1);
+      career::Groceries().units += 1;
+      career::Groceries().cost += item.itemPrice;
       EnableResponsePanel(kGroceryAdded);
       GameManager::CallAnalyticsEvent(purchaseEvent);
       ShowRestaurantStorePanel();

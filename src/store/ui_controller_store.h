@@ -114,6 +114,9 @@ class UIControllerStore : public Hud {
   // where the player has one to sell; called when the store is built, opened, and after such an
   // item is handed over or sold.
   void RefreshOwnedStock();
+  // Career: an item whose level the player has not reached shows "LEVEL N" instead of its price,
+  // its picture faded, and is refused with the level it needs; called with RefreshOwnedStock.
+  void RefreshLockedItems();
 
  private:
   // A confirmation panel (buying or selling) filled with the item and the price line, its

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_mediation_manager.h"
+#include "core/career.h"
 #include "core/game_manager.h"
 #include "core/sound_controller.h"
 #include "persistence/player_data.h"
@@ -35,6 +36,7 @@ void MainMenu::Start() {
   else
     platform::storage::Settings::Shared().SetInt(SoundController::kSoundKey, musicCounter);
   ShowSoundState();
+  ShowGameMode();
   StartRoutine(WaitForData());
 }
 
@@ -101,6 +103,22 @@ void MainMenu::OnChangeMusic() {
   else
     platform::storage::Settings::Shared().SetInt(SoundController::kSoundKey, musicCounter);
   PlayButtonSound();
+}
+
+void MainMenu::OnChangeGameMode() {
+  const GameMode next = career::StoredMode() == GameMode::Career ? GameMode::Classic : GameMode::Career;
+  career::StoreMode(next);
+  GameManager::CallAnalyticsEvent(std::string("GameMode_") + career::ModeName(next));
+  ShowGameMode();
+  PlayButtonSound();
+}
+
+void MainMenu::ShowGameMode() {
+  const bool isCareer = career::StoredMode() == GameMode::Career;
+  if (gameModeTxt) gameModeTxt->text = isCareer ? "MODE: CAREER" : "MODE: CLASSIC";
+  if (gameModeHint)
+    gameModeHint->text = isCareer ? "Days that end, patient customers, levels and unlocks"
+                                  : "Open the diner and serve for as long as you like";
 }
 
 void MainMenu::EnableQuitPanel() {
@@ -205,6 +223,8 @@ void RegisterMainMenu(platform::ComponentRegistry& registry) {
       .Field("switchOnColor", &MainMenu::switchOnColor)
       .Field("switchOffColor", &MainMenu::switchOffColor)
       .Field("playerCash", &MainMenu::playerCash)
+      .Field("gameModeTxt", &MainMenu::gameModeTxt)
+      .Field("gameModeHint", &MainMenu::gameModeHint)
       .Field("messageText", &MainMenu::messageText)
       .Field("playSceneIndex", &MainMenu::playSceneIndex)
       .Field("moreGamesAddress", &MainMenu::moreGamesAddress)
@@ -212,6 +232,7 @@ void RegisterMainMenu(platform::ComponentRegistry& registry) {
       .Method("OnpressSettings", &MainMenu::OnpressSettings)
       .Method("OnpressRevert", &MainMenu::OnpressRevert)
       .Method("OnChangeMusic", &MainMenu::OnChangeMusic)
+      .Method("OnChangeGameMode", &MainMenu::OnChangeGameMode)
       .Method("EnableQuitPanel", &MainMenu::EnableQuitPanel)
       .Method("QuitGame", &MainMenu::QuitGame)
       .Method("CloseQuitPanel", &MainMenu::CloseQuitPanel)

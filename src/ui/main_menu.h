@@ -38,6 +38,10 @@ class MainMenu : public platform::Component {
   // The sound switch's colours, authored.
   platform::Color switchOnColor, switchOffColor;
   platform::ObjectRef<platform::Text> playerCash;
+  // The mode chosen before play (Classic or Career): the button's label and the line under it
+  // that says what the mode is.
+  platform::ObjectRef<platform::Text> gameModeTxt;
+  platform::ObjectRef<platform::Text> gameModeHint;
   // A short-lived line for what the menu has to tell the player (hidden while empty).
   platform::ObjectRef<platform::Text> messageText;
   float interstitialAdTimer = 0.0f;
@@ -56,6 +60,8 @@ class MainMenu : public platform::Component {
   void OnpressSettings();
   void OnpressRevert();
   void OnChangeMusic();
+  // Switches between Classic and Career and keeps the choice in the settings.
+  void OnChangeGameMode();
   void EnableQuitPanel();
   void QuitGame();
   void CloseQuitPanel();
@@ -77,6 +83,7 @@ class MainMenu : public platform::Component {
   void OnRewardSuccess(const std::string& message);
   void OnRewardFailure(const std::string& message);
   void ShowSoundState();
+  void ShowGameMode();
   void ShowCash();
   void PlayButtonSound();
   platform::Routine HideMessage();

@@ -1,3 +1,4 @@
+#include "ui/career_hud.h"
 #include "ui/ui_controller.h"
 
 #include <algorithm>
@@ -398,6 +399,7 @@ void RegisterUiGameComponents(platform::ComponentRegistry& registry) {
       .Method("EnableRecipePanelButton", &UIController::EnableRecipePanelButton)
       .Method("HidePlayerInventoryPanel", &UIController::HidePlayerInventoryPanel);
   RegisterMainMenu(registry);
+  RegisterCareerHud(registry);
   RegisterSoundController(registry);
   RegisterPauseMenu(registry);
   RegisterGameOptions(registry);

@@ -1,6 +1,7 @@
 // Recording and replaying a run: a replay from a fresh save ends in the state the recorded run
 // ended in, and a recording that cannot be used is refused with the reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,8 @@ TEST(ReplayTest, AReplayFromAFreshSaveEndsInTheRecordedRunsState) {
   // Walking, turning, the tool panel, the store, the action button and the use control.
   Write(script,
         "play\nbuy RestaurantPaint 0 0\ngoto Restaurant/Walls/Wall 0\naction\n"
-        "tool Dustbin\ngoto Trash 5\naction\ntool waterShower\ngoto Stain 0\nuse-down\nwait 1\nuse-up\nwait 0.5\n");
+        "tool Dustbin\ngoto Trash 5\naction\ntool waterShower\ngoto Stain 0\nuse-down\nwait 1\nuse-up\nwait 0.5\n"
+        "turn 120 -10\nmove forward 0.5\nmove left 0.25\n");
   runner::RunOptions recorded;
   recorded.script = script.string();
   recorded.seed = 42;
@@ -101,6 +103,13 @@ TEST(ReplayTest, ARecordingThatCannotBeUsedIsRefusedWithTheReason) {
        "event 0: unknown kind 'jump'"},
       {"a move without axes", R"({"seed": 1, "frameTime": 0.0166, "frames": 9, "events": [[0, "move", "A"]]})",
        "event 0: expected two numbers"},
+      // 2^40 frames would run for days.
+      {"more frames than a run steps", R"({"seed": 1, "frameTime": 0.0166, "frames": 1099511627776, "events": []})",
+       "field 'frames' claims 1099511627776 frames; a run has at most 2147483647"},
+      {"a frame time too short to step", R"({"seed": 1, "frameTime": 1e-300, "frames": 3, "events": []})",
+       "field 'frameTime' is 1e-300 s"},
+      {"a frame time of hours", R"({"seed": 1, "frameTime": 3600, "frames": 3, "events": []})",
+       "field 'frameTime' is 3600.0 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +132,51 @@ TEST(ReplayTest, ARecordingThatCannotBeUsedIsRefusedWithTheReason) {
   std::string errors;
   EXPECT_EQ(RunQuiet(options, &errors), 2);
   EXPECT_NE(errors.find("--frame-time cannot change it"), std::string::npos) << errors;
+}
+
+// A script that cannot be used: exit 2 with the file (and the line) before anything runs; a script
+// that runs and fails: exit 1.
+TEST(RunTest, AScriptThatCannotBeUsedEndsWithExitTwoAndSaysWhere) {
+  gametest::GameTestEnv env;
+  testsupport::TempDir files;
+  const auto at = [&](const char* name) { return (files.path() / name).string(); };
+  Write(at("notes.json"), R"({"scene": "not one"})");
+  Write(at("notes.txt"), "just words");
+  std::filesystem::create_directory(at("folder"));
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string file;    // the script given to --script
+    const char* text;    // written to it first, if any
+    int exitCode;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"an unclosed quote", at("quote.txt"), "play\nexpect hover == \"Wall\n", 2,
+       at("quote.txt") + ":2: expect: a quoted text is not closed"},
+      {"a folder", at("folder"), nullptr, 2, "--script: " + at("folder") + " is a folder, not a file"},
+      {"a named pipe", at("pipe"), nullptr, 2, "--script: " + at("pipe") + " is a named pipe"},
+      {"no file", at("none.txt"), nullptr, 2, "--script: " + at("none.txt") + " does not exist"},
+      {"a scene file that is no scene", at("s1.txt"), nullptr, 2,
+       at("s1.txt") + ":2: scene: " + at("notes.json") + " is not a scene"},
+      {"a scene file that is no JSON", at("s2.txt"), nullptr, 2,
+       at("s2.txt") + ":1: scene: " + at("notes.txt") + " is not JSON"},
+      {"a scene that does not exist", at("s3.txt"), "frames 1\nscene NoSuchScene\n", 2,
+       at("s3.txt") + ":2: scene: no scene 'NoSuchScene' ("},
+      {"a check that fails", at("s4.txt"), "frames 1\nexpect scene == Gameplay\n", 1,
+       at("s4.txt") + ":2: expect scene == Gameplay: scene is \"MainMenu\""},
+  };
+  Write(at("s1.txt"), "frames 1\nscene " + at("notes.json") + "\n");
+  Write(at("s2.txt"), "scene " + at("notes.txt") + "\nframes 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.text) Write(c.file, c.text);
+    runner::RunOptions options;
+    options.script = c.file;
+    std::string errors;
+    EXPECT_EQ(RunQuiet(options, &errors), c.exitCode);
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+  }
 }
 
 // Saves that cannot be written (a file where the saves folder should be): the game plays on, and

@@ -21,8 +21,15 @@ namespace {
 
 using namespace game;
 
+// Without python3 the check cannot run, and a check that skips itself unseen is no check: it fails
+// unless DINER_ALLOW_NO_PYTHON=1 says that this machine is known to have none.
 TEST(ContentTest, GeneratedFilesAreCurrent) {
-  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) {
+    const char* allow = std::getenv("DINER_ALLOW_NO_PYTHON");
+    if (allow && std::string(allow) == "1") GTEST_SKIP() << "python3 is not installed (DINER_ALLOW_NO_PYTHON=1)";
+    FAIL() << "python3 is not installed, so the generated resources cannot be checked (scripts/deps.sh installs it; "
+              "DINER_ALLOW_NO_PYTHON=1 skips the check)";
+  }
   const std::string tool = std::string(DINER_TEST_FIXTURES) + "/../../tools/gen_diner.py";
   EXPECT_EQ(std::system(("python3 '" + tool + "' --check").c_str()), 0)
       << "resources are out of date: run tools/gen_diner.py";
@@ -51,9 +58,10 @@ TEST(ContentTest, StartingCashCoversEveryTaskAndServingEarnsMoreThanItsGroceries
     ASSERT_TRUE(paints.IsSubCategoryAvailable(sub)) << sub;
     cost += Cheapest(*paints.subCategories.Find(sub));
   }
-  // Every slot needs one item of its category and sub-category.
+  // Every slot but the decorations' needs one item of its category and sub-category.
   for (const auto* slots : {&r.placableItems, &r.placableKitchenEquipments})
     for (const auto& slot : *slots) {
+      if (slot.holdsDecoration()) continue;
       const ItemCategories* category = manager.itemCategories.Find(static_cast<CategoryName>(slot.categoryName));
       ASSERT_TRUE(category && category->IsSubCategoryAvailable(slot.subCatId)) << slot.categoryName << "/" << slot.subCatId;
       cost += Cheapest(*category->subCategories.Find(slot.subCatId));

@@ -45,11 +45,15 @@ TEST(StartupTest, MenuToReadyRestaurantWithoutErrors) {
   EXPECT_EQ(r.walls.size(), 12u);
   EXPECT_EQ(r.floors.size(), 8u);
   EXPECT_EQ(r.ceilings.size(), 8u);
-  EXPECT_EQ(r.placableItems.size(), 6u);
+  // Six tables' slots, then the five decorations' (two on the floor, three on the walls).
+  ASSERT_EQ(r.placableItems.size(), 11u);
+  for (std::size_t i = 0; i < r.placableItems.size(); ++i) EXPECT_EQ(r.placableItems[i].holdsDecoration(), i >= 6) << i;
   EXPECT_EQ(restaurant->trashCount, 30);
   EXPECT_EQ(restaurant->stainsCount, 10);
   ASSERT_TRUE(restaurant->taskManager);
   EXPECT_EQ(restaurant->taskManager->restaurantTasks.size(), 8u);
+  // The decorations are no part of the tables' task.
+  EXPECT_EQ(restaurant->taskManager->restaurantTasks[static_cast<std::size_t>(restaurant->itemPlaceTaskId)].totalTaskObjects, 6);
   EXPECT_EQ(harness.ReadText("HUD/Steps Panel/Steps Text"), "Open bag, select trash bin, and remove trash. \t 0/30");
   EXPECT_EQ(harness.ReadText("HUD/Top Cash/Cash Text"), "600");
 

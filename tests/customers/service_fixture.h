@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // The authored diner, headless, ready for service: started from the main menu like a player
 // would, with tables bought and put on their slots through the store. Renovating is the
 // renovation tests' business: a test that opens the restaurant marks the renovation tasks done
@@ -69,6 +71,17 @@ class ServiceTest : public ::testing::Test {
     if (!player.PressAction()) return ::testing::AssertionFailure() << harness.lastError();
     harness.Step();
     return ::testing::AssertionSuccess();
+  }
+
+  // The renovation and the kitchen done, tables in these slots, and the diner opened.
+  void OpenWithTables(std::initializer_list<int> slots) {
+    FinishRenovationTasks();
+    data().allKitchenEquipmentsPlaced = true;
+    for (int slot : slots) {
+      PlaceTable(slot);
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(OpenAtSignBoard());
   }
 
   ::testing::AssertionResult OpenAtSignBoard() {

@@ -83,13 +83,8 @@ class ServiceFlowTest : public ServiceTest {
   }
 
   void OpenWithTables(std::initializer_list<int> slots) {
-    FinishRenovationTasks();
-    data().allKitchenEquipmentsPlaced = true;
-    for (int slot : slots) {
-      PlaceTable(slot);
-      if (HasFatalFailure()) return;
-    }
-    ASSERT_TRUE(OpenAtSignBoard());
+    ServiceTest::OpenWithTables(slots);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(SignBoard::instance->isRestaurantOpen);
   }
 

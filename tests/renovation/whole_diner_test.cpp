@@ -94,13 +94,18 @@ TEST_F(WholeDinerTest, AFreshDinerRenovatedAndFurnishedWithTheStartingCashIsTheS
   // Everything renovated and furnished; the cheapest choices leave cash over for groceries.
   EXPECT_EQ(before.visibleTrash, 0);
   EXPECT_EQ(before.visibleStains, 0);
-  EXPECT_EQ(before.customerTables, player->restaurant()->restaurantData.placableItems.size());
+  EXPECT_EQ(before.customerTables, static_cast<std::size_t>(TaskedSlotCount(player->restaurant()->restaurantData.placableItems)));
   EXPECT_GT(before.cash, 0);
   const RestaurantManager& r = *player->restaurant();
   for (int index : {r.trashTaskIndex, r.stainTaskIndex, r.wallTaskIndex, r.floorTaskIndex, r.ceilingTaskIndex})
     EXPECT_TRUE(r.taskManager->restaurantTasks[static_cast<std::size_t>(index)].isCompleted) << before.tasks[static_cast<std::size_t>(index)];
   for (const std::string& f : before.finishes) EXPECT_EQ(f.rfind("0 ", 0), 0u) << f;
-  for (const std::string& p : before.placed) EXPECT_EQ(p.find(" -"), std::string::npos) << p;
+  // Every slot is furnished but the decorations', which the starting cash leaves empty.
+  const std::size_t tableSlots = r.restaurantData.placableItems.size();
+  for (std::size_t i = 0; i < before.placed.size(); ++i)
+    EXPECT_EQ(before.placed[i].find(" -") == std::string::npos,
+              i >= tableSlots || !r.restaurantData.placableItems[i].holdsDecoration())
+        << before.placed[i];
 
   // A phone pauses the app before it closes it; then the game starts again on the same data.
   harness.world().SetPaused(true);

@@ -3,6 +3,7 @@
 // for its price, its slot is free again and its task counts one less.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,8 @@ class SellBackTest : public ::testing::Test {
   }
   int EmptyTableSlots() {
     int n = 0;
-    for (std::int32_t id : data().placedItemIndexes->itemIds) n += id < 0 ? 1 : 0;
+    for (std::size_t i = 0; i < data().placableItems.size(); ++i)
+      n += !data().placableItems[i].holdsDecoration() && data().placedItemIndexes->itemIds[i] < 0 ? 1 : 0;
     return n;
   }
   bool SellShown(const ItemData& item) { return harness->IsShown(item.uiItemObject->path() + "/Sell"); }
@@ -96,7 +98,7 @@ TEST_F(SellBackTest, APlayerWhoSpentEverythingOnDearTablesSellsSomeBackThenFinis
   const ItemData& cheapTable = player->Item(CategoryName::Furniture, 0, 0);
   const ItemData& fridge = player->Item(CategoryName::KitchenEquipment, 0, 1);
   const ItemData& sink = player->Item(CategoryName::KitchenEquipment, 1, 0);
-  const std::size_t tableSlots = data().placableItems.size();
+  const auto tableSlots = static_cast<std::size_t>(TaskedSlotCount(data().placableItems));
   ASSERT_TRUE(player->TapEntryPage(booth));
   EXPECT_FALSE(SellShown(booth)) << "nothing bought yet, nothing to sell";
 
@@ -235,7 +237,7 @@ TEST_F(SellBackTest, APieceInTheHandsAPlacedKitchenPieceAndOneWaitingInTheStoreE
   CloseResponse();
   EXPECT_EQ(player->cash(), waitingCash + waiting.itemPrice);
   EXPECT_EQ(restaurant().OwnedUnplacedCount(waiting), 0);
-  EXPECT_EQ(EmptyTableSlots(), static_cast<int>(data().placableItems.size()));
+  EXPECT_EQ(EmptyTableSlots(), TaskedSlotCount(data().placableItems));
   EXPECT_EQ(harness->ReadText(waiting.uiItemObject->GetChild(1)->path()).value_or(""), std::to_string(waiting.itemPrice));
 }
 

@@ -2,6 +2,7 @@
 // item to its slot, and the grocery stock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_controller.h"
@@ -85,11 +86,22 @@ TEST_F(StoreFlowTest, EveryEntryOfTheOpenStoreCanBeTappedWhereItIsDrawn) {
   ASSERT_TRUE(panel);
   for (CategoryName category : kAllCategories) {
     for (auto& [subId, sub] : GameManager::instance->itemCategories.Find(category)->subCategories) {
+      SCOPED_TRACE(subId);
+      // Career's own sub-categories (the decorations) have no button in this (Classic) store.
+      if (std::all_of(sub.items.begin(), sub.items.end(), [](const ItemData& item) { return item.unlockLevel > 0; })) {
+        EXPECT_EQ(ui().categoryPanels.Find(category)->subPanelRefs.Find(subId), nullptr);
+        continue;
+      }
       ASSERT_TRUE(TapEntry(sub.items.front()));
       harness.PressButton(std::string(kConfirmPanel) + "/Cancel");
       ASSERT_TRUE(harness.PressButton("HUD/Store Button"));
       for (const ItemData& item : sub.items) {
         SCOPED_TRACE(item.itemName);
+        if (item.unlockLevel > 0) {  // Career's own: no entry in this (Classic) store
+          EXPECT_EQ(item.uiItemObject.get(), nullptr);
+          continue;
+        }
+        ASSERT_TRUE(item.uiItemObject);
         const auto rect = platform::ScreenRect(*item.uiItemObject);
         ASSERT_TRUE(rect);
         EXPECT_TRUE(panel->Contains(rect->min) && panel->Contains(rect->max()));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_mediation_manager.h"
+#include "core/career.h"
 #include "core/game_manager.h"
 #include "fixtures/game/game_test_env.h"
 #include "persistence/player_data.h"
@@ -130,6 +131,25 @@ TEST_F(MainMenuTest, AStoredSoundOffOpensSilentAndTheToggleFlipsIt) {
   ASSERT_TRUE(harness.PressButton("Menu/Settings Panel/Sound"));
   EXPECT_EQ(harness.ReadText("Menu/Settings Panel/Sound/Label"), "ON");
   EXPECT_EQ(platform::storage::Settings::Shared().GetInt("Sound", -1), 1);
+}
+
+// The way to play is chosen before play: a save made before the choice existed opens in Classic,
+// the button switches and the choice is kept for the next start.
+TEST_F(MainMenuTest, TheGameModeStartsClassicSwitchesToCareerAndIsKept) {
+  Open();
+  EXPECT_EQ(harness.ReadText("Menu/Game Mode/Label"), "MODE: CLASSIC");
+  EXPECT_EQ(career::CurrentMode(), GameMode::Classic);
+  ASSERT_TRUE(harness.PressButton("Menu/Game Mode"));
+  EXPECT_EQ(harness.ReadText("Menu/Game Mode/Label"), "MODE: CAREER");
+  EXPECT_NE(harness.ReadText("Menu/Game Mode Hint").value_or(""), "");
+  EXPECT_EQ(platform::storage::Settings::Shared().GetInt(career::kGameModeKey, -1), 1);
+  EXPECT_EQ(career::CurrentMode(), GameMode::Career);
+
+  ASSERT_TRUE(world().LoadSceneNow(0));
+  harness.StepSeconds(0.5f);
+  EXPECT_EQ(harness.ReadText("Menu/Game Mode/Label"), "MODE: CAREER");
+  ASSERT_TRUE(harness.PressButton("Menu/Game Mode"));
+  EXPECT_EQ(platform::storage::Settings::Shared().GetInt(career::kGameModeKey, -1), 0);
 }
 
 TEST_F(MainMenuTest, QuitAsksFirst) {

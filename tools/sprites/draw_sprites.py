@@ -551,6 +551,32 @@ def sub_crockery_shelves(p):
     p.shape(lambda: p.rrect(6, 104, 122, 114, 4), WOOD)
 
 
+def sub_decorations(p):
+    # A potted palm: fronds fanning out of a terracotta pot.
+    leaf = mix(GREEN, WHITE, 0.25)
+    for (x, y, colour) in ((10, 50, GREEN), (118, 50, GREEN), (30, 16, leaf), (98, 16, leaf)):
+        side = 1 if x < 64 else -1
+        p.shape(lambda x=x, y=y, side=side: p.rounded_poly(
+            [(64, 76), (x, y), (x + side * 26, y - 6 if y > 30 else y + 22)], 5), colour)
+    p.shape(lambda: p.rounded_poly([(64, 76), (50, 8), (78, 8)], 6), GREEN)
+    p.shape(lambda: p.rounded_poly([(34, 76), (94, 76), (86, 120), (42, 120)], 6), rgb("#c0643c"))
+    p.shape(lambda: p.rrect(28, 70, 100, 82, 4), rgb("#d9825a"))
+
+
+def sub_wall_decorations(p):
+    # A round wall clock with its hands at ten past ten.
+    p.shape(lambda: p.circle(64, 64, 54), STEEL)
+    p.shape(lambda: p.circle(64, 64, 44), CREAM, outline=OUT * 0.7)
+    for i in range(12):
+        a = math.radians(i * 30)
+        r0 = 34 if i % 3 else 30
+        p.line([(64 + r0 * math.sin(a), 64 - r0 * math.cos(a)), (64 + 40 * math.sin(a), 64 - 40 * math.cos(a))],
+               4 if i % 3 else 6)
+    p.line([(64, 64), (64 + 20 * math.sin(math.radians(-60)), 64 - 20 * math.cos(math.radians(-60)))], 7)
+    p.line([(64, 64), (64 + 32 * math.sin(math.radians(60)), 64 - 32 * math.cos(math.radians(60)))], 5)
+    p.shape(lambda: p.circle(64, 64, 5), RED, outline=3)
+
+
 def sub_wall_paints(p):
     # A bare wall half painted, and the roller laying the paint.
     p.shape(lambda: p.rrect(8, 8, 120, 120, 10), rgb("#d7d2c8"))
@@ -789,7 +815,7 @@ SWATCHES = {"wall": swatch_wall, "floor": swatch_floor, "ceiling": swatch_ceilin
 GLYPHS = [icon_hand, icon_bag, icon_settings, icon_trash_bag, icon_water_shower, icon_wall_roller,
           icon_floor_hammer, icon_ceiling_roller, sound_on, sound_off, icon_coin, action_button,
           cat_furniture, cat_kitchen, cat_paint, cat_grocery,
-          sub_dining_tables, sub_refrigerators, sub_sinks, sub_extractor_hoods, sub_crockery_shelves,
+          sub_dining_tables, sub_decorations, sub_wall_decorations, sub_refrigerators, sub_sinks, sub_extractor_hoods, sub_crockery_shelves,
           sub_wall_paints, sub_floor_finishes, sub_ceiling_paints, sub_groceries]
 
 

@@ -2,6 +2,8 @@
 
 #include "desktop/input_script.h"
 
+#include "cli/command_line.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -45,21 +47,30 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The scene the player asked for: a scene of the list by name, a scene file by name, or a path.
-bool StartScene(platform::World& world, const std::string& scene) {
-  auto list = world.sceneList();
+// The scene the player asked for: a scene of the list by name (its index), or the file of a scene
+// by name or path (-1 and the file). False, said, when there is no such scene.
+bool FindScene(const platform::World& world, const std::string& scene, int& index, std::filesystem::path& file) {
+  const auto& list = world.sceneList();
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].name == scene || list[i].file == scene) return world.LoadSceneNow(static_cast<int>(i));
-  std::filesystem::path file(scene);
+    if (list[i].name == scene || list[i].file == scene) {
+      index = static_cast<int>(i);
+      return true;
+    }
+  index = -1;
+  file = scene;
   std::error_code ec;
   if (file.extension() != ".json" && file.parent_path().empty())
     file = world.resourceRoot() / "scenes" / (scene + ".json");
   else
     file = std::filesystem::absolute(file, ec);  // a path on the command line counts from where the game was started
-  if (!std::filesystem::exists(file, ec)) {
-    platform::log::Error("desktop: no scene '" + scene + "' (" + file.string() + " is missing)");
-    return false;
-  }
+  if (std::filesystem::exists(file, ec)) return true;
+  platform::log::Error("--scene: no scene '" + scene + "' (" + file.string() + " is missing)");
+  return false;
+}
+
+bool StartScene(platform::World& world, int index, const std::filesystem::path& file) {
+  if (index >= 0) return world.LoadSceneNow(index);
+  auto list = world.sceneList();
   list.push_back({file.stem().string(), file});
   world.SetSceneList(list);
   return world.LoadSceneNow(static_cast<int>(list.size()) - 1);
@@ -76,40 +87,93 @@ double Percentile(std::vector<double> v, double q) {
 // its time scale, so that they go on while the pause menu stops the game's time.
 double PlayTime(const platform::World& world) { return world.clock().unscaledTime; }
 
+// The buttons of --press still to be pressed, and how far the first of them got.
+struct PressQueue {
+  std::deque<std::string> pending;
+  double lastPress = -1.0;
+  bool found = false;   // the first one's object was there at some frame
+  bool button = false;  // ... and was a button
+  bool usable = false;  // ... that could be tapped
+};
+
 // The next button of --press, when it is there to be pressed; one covered by something else (the
 // loading screen, a panel) waits, as a finger would.
-void PressNext(platform::World& world, glm::vec2 screen, std::deque<std::string>& pending, double& lastPress) {
-  if (pending.empty() || (lastPress >= 0.0 && PlayTime(world) < lastPress + 0.5)) return;
-  platform::SceneObject* o = world.Find(pending.front());
+void PressNext(platform::World& world, glm::vec2 screen, PressQueue& q, bool quiet) {
+  if (q.pending.empty() || (q.lastPress >= 0.0 && PlayTime(world) < q.lastPress + 0.5)) return;
+  platform::SceneObject* o = world.Find(q.pending.front());
   platform::Button* button = o ? o->GetComponent<platform::Button>() : nullptr;
+  q.found = q.found || o;
+  q.button = q.button || button;
   if (!button || !button->IsUsable()) return;
+  q.usable = true;
   const auto rect = platform::ScreenRect(*o, screen);
   if (!rect || platform::ButtonAt(world, rect->center(), screen) != button) return;
-  std::fprintf(stderr, "diner-revival: pressing %s\n", pending.front().c_str());
+  if (!quiet) std::fprintf(stderr, "diner-revival: pressing %s\n", q.pending.front().c_str());
   button->Press();
-  pending.pop_front();
-  lastPress = PlayTime(world);
+  q.pending.pop_front();
+  q.lastPress = PlayTime(world);
+  q.found = q.button = q.usable = false;
+}
+
+// The presses the run ended without, each named with how far it got. True when there were any.
+bool ReportUnpressed(const PressQueue& q) {
+  for (std::size_t i = 0; i < q.pending.size(); ++i) {
+    const char* why = i > 0                ? "not reached: the press before it was never made"
+                      : !q.found           ? "no object at that path was shown"
+                      : !q.button          ? "the object there is not a button"
+                      : !q.usable          ? "the button was never usable"
+                                           : "the button was always covered by something else";
+    platform::log::Warn("--press '" + q.pending[i] + "': not pressed before the run ended (" + why + ")");
+  }
+  return !q.pending.empty();
 }
 
 }  // namespace
 
-void AddDesktopOptions(CLI::App& app, DesktopOptions& o) {
-  app.add_option("--screenshot", o.screenshot, "write a PNG of the window after --after seconds, then quit");
-  app.add_option("--after", o.after, "game seconds before the screenshot (default 1)")->check(CLI::NonNegativeNumber);
-  app.add_option("--benchmark-frames", o.benchmarkFrames, "draw N frames unpaced, print the median and 99th percentile frame time")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--benchmark-after", o.benchmarkAfter, "with --benchmark-frames: measure from this many seconds of game time on")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--scene", o.scene, "start on this scene (name or .json file) instead of the main menu");
-  app.add_option("--width", o.width, "window width (default 1280)")->check(CLI::Range(64, 16384));
-  app.add_option("--height", o.height, "window height (default 720)")->check(CLI::Range(64, 16384));
-  app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles)");
-  app.add_flag("--no-vsync", o.noVsync, "do not wait for the display between frames");
-  app.add_option("--fps-cap", o.fpsCap, "frames per second when the display does not pace the frames (default 60)")
-      ->check(CLI::Range(0, 1000));
-  app.add_flag("--frame-counter", o.frameCounter, "show the frame counter (F3 toggles)");
-  app.add_option("--input", o.input, "play SDL events from FILE at their moments of game time (fingers, mouse, keys)");
-  app.add_option("--press", o.press, "press this button (scene path, e.g. 'Menu/Play') once it is shown; repeatable, in order");
+std::vector<CLI::Option*> AddDesktopOptions(CLI::App& app, DesktopOptions& o, const std::string& group) {
+  std::vector<CLI::Option*> added;
+  const auto add = [&](CLI::Option* option) {
+    option->group(group);
+    added.push_back(option);
+    return option;
+  };
+  CLI::Option* screenshot =
+      add(app.add_option("--screenshot", o.screenshot, "write a PNG of the window after --after seconds, then quit")
+              ->type_name("FILE"));
+  add(app.add_option("--after", o.after, "with --screenshot: seconds of play before it (default 1)")
+          ->option_text("SECONDS")  // (CLI11 would add "Needs: ..." here; the text says it)
+          ->check(cli::NumberIn(0, 1e6, "a number of seconds, 0 or more"))
+          ->needs(screenshot));
+  CLI::Option* benchmark =
+      add(app.add_option("--benchmark-frames", o.benchmarkFrames,
+                         "draw N frames unpaced, print the median and 99th percentile frame time, then quit")
+              ->type_name("N")
+              ->check(cli::NumberIn(0, 2147483647, "a count of frames, 0 or more")));
+  add(app.add_option("--benchmark-after", o.benchmarkAfter,
+                     "with --benchmark-frames: measure from this many seconds of play on")
+          ->option_text("SECONDS")
+          ->check(cli::NumberIn(0, 1e6, "a number of seconds, 0 or more"))
+          ->needs(benchmark));
+  const auto pixels = cli::NumberIn(64, 16384, "a size in pixels from 64 to 16384");
+  add(app.add_option("--width", o.width, "window width (default 1280)")->type_name("N")->check(pixels));
+  add(app.add_option("--height", o.height, "window height (default 720)")->type_name("N")->check(pixels));
+  add(app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 toggles)"));
+  add(app.add_flag("--no-vsync", o.noVsync, "do not wait for the display between frames"));
+  add(app.add_option("--fps-cap", o.fpsCap, "frames per second when the display does not pace the frames (default 60)")
+          ->type_name("N")
+          ->check(cli::NumberIn(0, 1000, "a number of frames per second from 0 to 1000")));
+  add(app.add_flag("--frame-counter", o.frameCounter, "show the frame counter (F3 toggles)"));
+  add(app.add_option("--input", o.input,
+                     "play SDL events from FILE at their moments of play (fingers, mouse, keys; the format is at the "
+                     "top of src/app/desktop/input_script.h)")
+          ->type_name("FILE"));
+  add(app.add_option("--press", o.press,
+                     "press this button (scene path, e.g. 'Menu/Play') once it is shown and usable, at least 0.5 s "
+                     "after the one before; repeatable, in order. A press not made by the end of the run is named "
+                     "and the run exits 1")
+          ->option_text("PATH")
+          ->allow_extra_args(false));
+  return added;
 }
 
 bool DisplayAvailable() { return platform::render::DisplayAvailable(); }
@@ -166,6 +230,7 @@ bool LoadScriptedInput(const DesktopOptions& options, std::vector<ScriptedEvent>
 // The window, the scene renderer, the widgets and the sprites. False (after saying why) when the
 // window or OpenGL 3.3 could not be had.
 bool OpenDevices(platform::World& world, const DesktopOptions& options, Devices& d) {
+  const bool quiet = options.quiet;
   using namespace platform::render;
   namespace log = platform::log;
   std::string error;
@@ -191,17 +256,18 @@ bool OpenDevices(platform::World& world, const DesktopOptions& options, Devices&
     return false;
   }
   d.sprites = std::make_unique<SpriteCache>(world.resourceRoot() / "sprites");
-  std::fprintf(stderr, "diner-revival: window %dx%d, OpenGL %s%s\n", d.window->drawableSize().x, d.window->drawableSize().y,
-               d.window->description().c_str(), d.window->vsync() ? ", vsync" : "");
+  if (!quiet)
+    std::fprintf(stderr, "diner-revival: window %dx%d, OpenGL %s%s\n", d.window->drawableSize().x, d.window->drawableSize().y,
+                 d.window->description().c_str(), d.window->vsync() ? ", vsync" : "");
   return true;
 }
 
 // Sound: the mixer when there is a device; otherwise the game plays on silent and says so once.
-platform::AudioSystem& StartSound(platform::World& world) {
+platform::AudioSystem& StartSound(platform::World& world, bool quiet) {
   platform::AudioSystem& audio = platform::AudioSystem::Of(world);
   std::string error;
   if (auto mixer = platform::render::SdlAudioBackend::Open(world.resourceRoot() / "audio", error)) {
-    std::fprintf(stderr, "diner-revival: sound through %s\n", mixer->deviceDescription().c_str());
+    if (!quiet) std::fprintf(stderr, "diner-revival: sound through %s\n", mixer->deviceDescription().c_str());
     audio.SetBackend(std::move(mixer));
   } else {
     platform::log::Warn("audio: no sound device (" + error + "); the game runs silent");
@@ -231,8 +297,9 @@ class FrameLoop {
         benchmark_(options.benchmarkFrames > 0),
         frameCounter_(options.frameCounter),
         warmupUntil_(benchmark_ ? std::min(10, options.benchmarkFrames / 10) : 0),
-        cap_(1.0 / (options.fpsCap > 0 ? options.fpsCap : 60)),
-        pending_(options.press.begin(), options.press.end()) {}
+        cap_(1.0 / (options.fpsCap > 0 ? options.fpsCap : 60)) {
+    press_.pending.assign(options.press.begin(), options.press.end());
+  }
 
   // Returns the exit code.
   int Run();
@@ -264,8 +331,7 @@ class FrameLoop {
   int warmupUntil_;
   const double cap_;
   int frame_ = 0;
-  std::deque<std::string> pending_;
-  double lastPress_ = -1.0;
+  PressQueue press_;
 };
 
 int FrameLoop::Run() {
@@ -289,7 +355,7 @@ int FrameLoop::Run() {
     const glm::ivec2 pixels = d_.window->drawableSize();
     input_.SetScreen(glm::vec2(pixels), glm::vec2(d_.window->windowSize()));
     input_.BeforeFrame(step);
-    PressNext(world_, glm::vec2(pixels), pending_, lastPress_);
+    PressNext(world_, glm::vec2(pixels), press_, options_.quiet);
     world_.Step(step);
     if (world_.quitRequested()) break;
     at.simulated = Clock::now();
@@ -315,6 +381,7 @@ int FrameLoop::Run() {
     at.end = Clock::now();
     if (EndFrame(at)) break;
   }
+  if (ReportUnpressed(press_)) exitCode_ = 1;
   return exitCode_;
 }
 
@@ -472,16 +539,23 @@ void ShutDown(platform::World& world, std::unique_ptr<platform::render::InputRou
 
 int RunDesktop(platform::World& world, const DesktopOptions& options) {
   std::vector<ScriptedEvent> scripted;
-  if (!LoadScriptedInput(options, scripted)) return 2;
+  if (!LoadScriptedInput(options, scripted)) return cli::kUnusable;
+  // A scene that is not there is said before any window opens.
+  int sceneIndex = -1;
+  std::filesystem::path sceneFile;
+  if (!options.scene.empty() && !FindScene(world, options.scene, sceneIndex, sceneFile)) return cli::kUnusable;
   // Screenshots and benchmarks show the same diner every time: the customers' draws start from
-  // the headless runner's default seed.
-  if (!options.screenshot.empty() || options.benchmarkFrames > 0) runner::ApplySeed(0);
+  // the headless runner's default seed, unless another is given.
+  if (options.seed)
+    runner::ApplySeed(*options.seed);
+  else if (!options.screenshot.empty() || options.benchmarkFrames > 0)
+    runner::ApplySeed(0);
   Devices devices;
   if (!OpenDevices(world, options, devices)) return kNoDesktop;
-  platform::AudioSystem& audio = StartSound(world);
-  if (!options.scene.empty() && !StartScene(world, options.scene)) {
+  platform::AudioSystem& audio = StartSound(world, options.quiet);
+  if (!options.scene.empty() && !StartScene(world, sceneIndex, sceneFile)) {
     audio.SetBackend(nullptr);
-    return 1;
+    return cli::kUnusable;
   }
   auto input = std::make_unique<platform::render::InputRouter>(world);
   FrameLoop loop(world, options, devices, *input, std::move(scripted));

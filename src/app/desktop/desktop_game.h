@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace CLI {
 class App;
+class Option;
 }
 namespace platform {
 class World;
@@ -26,15 +29,18 @@ struct DesktopOptions {
   bool frameCounter = false;
   // Buttons to press, in order, by scene path, as a player's taps would (for screenshots and
   // the window's own tests): each once it is shown and usable, at least half a second of game
-  // time after the one before.
+  // time after the one before. One not pressed by the end of the run is named, and the run
+  // exits 1.
   std::vector<std::string> press;
   // SDL events from a file at given moments of game time (see input_script.h): a play-through
   // with fingers, the mouse or keys, run by the game's own event loop.
   std::string input;
+  std::optional<std::uint64_t> seed;  // the customers' draws (screenshots and benchmarks: 0 unless given)
+  bool quiet = false;                 // no lines about the window, the sound or the presses
 };
 
-// The window options of the game's command line.
-void AddDesktopOptions(CLI::App& app, DesktopOptions& options);
+// The window options of the game's command line, in `group`; returns them.
+std::vector<CLI::Option*> AddDesktopOptions(CLI::App& app, DesktopOptions& options, const std::string& group);
 
 // Whether a window can be opened here (an X or Wayland display, or SDL's offscreen driver).
 bool DisplayAvailable();

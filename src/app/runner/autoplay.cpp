@@ -59,10 +59,14 @@ class Bot {
       return report_;
     }
     Phase("serving", renovation);
-    ServiceResult served = ServeCustomers(
-        d_, goal_.customers, [&](const std::string& what) { Milestone(what); },
-        [&](double s, const std::string& what) { report_progress_(renovation + (1.0 - renovation) * s, what); });
+    const auto milestone = [&](const std::string& what) { Milestone(what); };
+    const auto progress = [&](double s, const std::string& what) {
+      report_progress_(renovation + (1.0 - renovation) * s, what);
+    };
+    ServiceResult served = goal_.days > 0 ? ServeCareerDays(d_, goal_.days, goal_.customers, milestone, progress)
+                                          : ServeCustomers(d_, goal_.customers, milestone, progress);
     report_.customersServed = served.customersServed;
+    report_.days = served.days;
     if (!served.reached) return Fail(served.failure);
     report_.reached = true;
     progress_(1.0);
@@ -266,8 +270,10 @@ class Bot {
     const auto category = kitchen ? game::CategoryName::KitchenEquipment : game::CategoryName::Furniture;
     const char* what = kitchen ? "kitchen equipment" : "tables";
     std::size_t placed = 0;
+    const auto total = static_cast<double>(std::max(1, game::TaskedSlotCount(slots)));
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (slots[i].itemId >= 0 || slots[i].placeObjectRef) continue;
+      // Decorations are for looks: the diner opens without them.
+      if (slots[i].itemId >= 0 || slots[i].placeObjectRef || slots[i].holdsDecoration()) continue;
       // A piece bought in an earlier run and never placed goes in first: it is paid for.
       int item = -1;
       for (int id = 0; id < 16 && item < 0; ++id)
@@ -285,7 +291,7 @@ class Bot {
       if (!slots[i].placeObjectRef) return FailStep(std::string("the slot ") + slot->path() + " took nothing");
       d_.ForgetFloor();
       ++placed;
-      progress_((from + (to - from) * static_cast<double>(placed) / static_cast<double>(slots.size())) * scale);
+      progress_((from + (to - from) * static_cast<double>(placed) / total) * scale);
     }
     if (placed > 0)
       Milestone(std::string(what) + ": " + std::to_string(placed) + " placed, cash " + std::to_string(Cash()));

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/career.h"
+
 namespace runner {
 
 class Driver;
 
 struct AutoplayGoal {
-  int customers = 5;
+  int customers = 5;  // Career: a day's customers
+  int days = 0;       // Career: the days to play (0: Classic's one open service)
 };
 
 struct AutoplayReport {
@@ -22,6 +25,7 @@ struct AutoplayReport {
   std::string failure;  // why the goal was not reached
   std::vector<std::string> milestones;
   int customersServed = 0;
+  std::vector<game::career::DaySummary> days;  // Career: each day's figures
 };
 
 // `milestone` is called with each milestone's line as it is reached; `progress` with the share of

@@ -92,14 +92,18 @@ bool KnifeInPlace(Driver&) {
   return !machine || machine->isKnifePlaced;
 }
 
-// The plate comes back empty from the last customer's table.
-bool BurgerPlateBack(Driver& d) {
+// A dish's plate travels on the tray to the customer's table and comes back empty to its start
+// place when the customer has eaten: until then the one plate of that dish cannot be laid out.
+bool PlateBack(Driver& d, bool fries) {
   for (const game::Plate* p : d.world().FindObjectsOfType<game::Plate>())
-    if (!p->isFriesPlate && p->burgerPlateState == game::BurgerPlateState::Empty && Targetable(*p->object()) &&
+    if (p->isFriesPlate == fries && !p->readForServing && Targetable(*p->object()) &&
+        (fries || p->burgerPlateState == game::BurgerPlateState::Empty) &&
         !p->object()->IsChildOf(d.harness().FindIncludingHidden("Serving Tray")))
       return true;
   return false;
 }
+bool BurgerPlateBack(Driver& d) { return PlateBack(d, false); }
+bool FriesPlateBack(Driver& d) { return PlateBack(d, true); }
 
 // Warm once they can be taken again: the stove gives their colliders back at the end.
 platform::SceneObject* WarmBun(Driver&) {
@@ -194,6 +198,7 @@ DishRoute FriesRoute() {
               Carry(CutFries, "Fries Slot"),
               Carry("Bowl", "Bowl Fryer Slot"),
               // The fries plate waits on its slot for the basket.
+              Wait(FriesPlateBack, 60.0, "the fries plate did not come back"),
               Carry(PlateOf(ItemCategory::fries), PlateSlotOf(ItemCategory::fries)),
               // Fried when the basket can be taken out again.
               Wait(
@@ -225,7 +230,7 @@ const DishRoute* FindDishRoute(game::ItemCategory dish) {
 
 bool Targetable(const platform::SceneObject& o) {
   for (const platform::Collider* c : o.GetComponents<platform::Collider>())
-    if (c->enabled()) return true;
+    if (c->isActiveAndEnabled()) return true;
   for (int i = 0; i < o.childCount(); ++i)
     if (Targetable(*o.GetChild(i))) return true;
   return false;

@@ -51,7 +51,8 @@ struct DishRoute {
 // Every dish the bot cooks, one route each; null for a dish it cannot cook.
 const DishRoute* FindDishRoute(game::ItemCategory dish);
 
-// Whether the object or a child has a collider switched on (the interaction ray can find it).
+// Whether the object or a child has a collider in play: switched on, on a shown object (the
+// interaction ray can find it).
 bool Targetable(const platform::SceneObject& o);
 
 }  // namespace runner

@@ -28,7 +28,8 @@ namespace {
 constexpr const char* kConfirm = "HUD/Buy Confirm Panel/Confirm";
 constexpr const char* kResponseOk = "HUD/Buy Response Panel/OK";
 
-// World bounds of an object's colliders and those of its children, or none.
+// World bounds of the colliders of an object and its children that the interaction ray can hit
+// (a hidden slot above a station is no part of it), or none.
 std::optional<platform::Bounds> BoundsOf(platform::SceneObject& target) {
   std::optional<platform::Bounds> out;
   std::vector<platform::SceneObject*> todo{&target};
@@ -36,6 +37,7 @@ std::optional<platform::Bounds> BoundsOf(platform::SceneObject& target) {
     platform::SceneObject* o = todo.back();
     todo.pop_back();
     for (platform::Collider* c : o->GetComponents<platform::Collider>()) {
+      if (!c->isActiveAndEnabled()) continue;
       const platform::Bounds b = c->bounds();
       if (!out) {
         out = b;
@@ -213,7 +215,24 @@ bool Driver::TurnTo(float yaw, float pitch) {
   const float h = body->horizontalSensitivity * body->lookDegreesPerUnit;
   const float v = body->verticalSensitivity * body->lookDegreesPerUnit;
   if (h <= 0.0f || v <= 0.0f) return Fail("the look input has no sensitivity");
-  Look({dyaw / h, -dpitch / v});
+  // With the invert-look setting on, pushing up looks down.
+  Look({dyaw / h, (body->invertLook ? dpitch : -dpitch) / v});
+  return true;
+}
+
+bool Driver::Turn(float rightDegrees, float upDegrees) {
+  platform::FirstPersonController* body = Body();
+  if (!body) return Fail("no player in this scene");
+  if (!TurnTo(body->yaw() + rightDegrees, body->pitch() - upDegrees)) return false;
+  Step();
+  return true;
+}
+
+bool Driver::MoveFor(glm::vec2 axes, double seconds) {
+  if (!Body()) return Fail("no player in this scene");
+  SetMove(axes);
+  StepSeconds(seconds);
+  SetMove({0.0f, 0.0f});
   return true;
 }
 
@@ -522,6 +541,13 @@ bool Driver::SelectTool(const std::string& state) {
 }
 
 bool Driver::Buy(int category, int subCatId, int itemId) {
+  refusal_.clear();
+  // The store said no: its message is kept, and its message panel closed.
+  const auto refused = [this](const std::string& message) {
+    refusal_ = message;
+    if (harness_.IsShown("HUD/Buy Response Panel")) PressButton(kResponseOk);
+    return Fail("the store refused: " + message);
+  };
   game::GameManager* manager = game::GameManager::instance.get();
   if (!manager || category < 0 || category > 3) return Fail("no such store category");
   const auto cat = static_cast<game::CategoryName>(category);
@@ -541,31 +567,37 @@ bool Driver::Buy(int category, int subCatId, int itemId) {
     auto* b = button->GetComponent<platform::Button>();
     if (b && b->interactable && !PressButton(path)) return false;
   }
+  game::GameController* controller = game::GameController::instance.get();
+  const platform::ObjectRef<platform::SceneObject> heldBefore(controller ? controller->GetCurrentPickedItem() : nullptr);
   if (!PressButton(item->uiItemObject->path())) return false;
   if (!harness_.IsShown("HUD/Buy Confirm Panel")) {
+    if (harness_.IsShown("HUD/Buy Response Panel"))
+      return refused(harness_.ReadText("HUD/Buy Response Panel/Message").value_or(""));
     // A finish bought before is selected again without payment: its tool is in hand.
     const game::PlayerController* hands = game::PlayerController::instance.get();
     if (cat == game::CategoryName::RestaurantPaint && hands && static_cast<int>(hands->playerState) == subCatId + 3) {
       Step();
       return true;
     }
-    // A piece paid for in an earlier run and never placed is handed over without payment.
-    if ((cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) &&
-        game::GameController::instance && game::GameController::instance->GetCurrentPickedItem()) {
+    // A piece paid for in an earlier run and never placed is handed over without payment: a new
+    // piece in hand.
+    if (cat == game::CategoryName::Furniture || cat == game::CategoryName::KitchenEquipment) {
       Step(3);
-      return true;
+      const platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
+      if (held && held != heldBefore.get()) return true;
     }
     const auto said = harness_.ReadText("HUD/Instruction Line");
-    return Fail("the store did not offer the purchase" + (said && !said->empty() ? ": " + *said : std::string()));
+    if (said && !said->empty() && harness_.IsShown("HUD/Instruction Line")) {
+      refusal_ = *said;
+      return Fail("the store did not offer the purchase: " + *said);
+    }
+    return Fail("the store did not offer the purchase");
   }
   if (!PressButton(kConfirm)) return false;
   Step(3);
   if (harness_.IsShown("HUD/Buy Response Panel")) {
     const std::string message = harness_.ReadText("HUD/Buy Response Panel/Message").value_or("");
-    if (message != "Grocey Item Added!") {
-      PressButton(kResponseOk);
-      return Fail("the store refused: " + message);
-    }
+    if (message != "Grocey Item Added!") return refused(message);
   }
   return true;
 }

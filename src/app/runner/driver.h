@@ -59,6 +59,11 @@ class Driver {
   bool Apply(const InputEvent& event);
 
   // --- What the player does with those inputs ---
+  // Holds the move input (x: strafe right, y: forward, each -1..1) for `seconds` of game time, then
+  // lets go, as a player holding a key down does.
+  bool MoveFor(glm::vec2 axes, double seconds);
+  // Turns the view by degrees (right, up) with the look input, in one frame.
+  bool Turn(float rightDegrees, float upDegrees);
   // Turns the view onto a point with the look input, in one frame.
   bool LookAt(glm::vec3 point);
   // Gives the look input that turns the view to a heading and pitch (degrees) with the next frame.
@@ -89,6 +94,9 @@ class Driver {
 
   const std::string& lastError() const { return lastError_; }
   bool Fail(std::string message);
+  // When the last Buy failed because the game refused it: the message the store showed (its
+  // message panel, or the instruction line). Empty when it did not fail, or failed otherwise.
+  const std::string& refusal() const { return refusal_; }
 
   // The offer panels of the renovation shortcuts are declined as soon as they open (the bot's
   // choice: a walk through a shortcut's trigger volume would otherwise leave a panel over the HUD).
@@ -123,6 +131,7 @@ class Driver {
   std::uint64_t frame_ = 0;
   Recording recording_;
   std::string lastError_;
+  std::string refusal_;
 
   // Grid over the diner with a margin: x -1..13, z -23..-11.
   static constexpr float kCell = 0.2f;

@@ -7,9 +7,13 @@
 
 namespace runner {
 
-void UseGameScenes(Driver& driver) {
-  driver.world().SetSceneList({{"MainMenu", "scenes/main_menu.json"}, {"Gameplay", "scenes/gameplay.json"}});
+const std::vector<platform::SceneInfo>& GameScenes() {
+  static const std::vector<platform::SceneInfo> scenes{{"MainMenu", "scenes/main_menu.json"},
+                                                       {"Gameplay", "scenes/gameplay.json"}};
+  return scenes;
 }
+
+void UseGameScenes(Driver& driver) { driver.world().SetSceneList(GameScenes()); }
 
 bool StartGame(Driver& driver) {
   platform::Harness& harness = driver.harness();

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/scene/world.h"
 
 namespace runner {
 
 class Driver;
 
-// The scenes of the game, in build order, as the game runs them.
+// The scenes of the game, in build order: their names and files under the resources.
+const std::vector<platform::SceneInfo>& GameScenes();
+// Gives the world those scenes, as the game runs them.
 void UseGameScenes(Driver& driver);
 
 // From the main menu into the diner as a player gets there: waits for the menu to be ready, taps

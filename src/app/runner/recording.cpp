@@ -64,6 +64,11 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
   r.seed = doc["seed"].get<std::uint64_t>();
   r.frameTime = doc["frameTime"].get<double>();
   r.frames = doc["frames"].get<std::uint64_t>();
+  if (r.frameTime < kMinFrameTime || r.frameTime > kMaxFrameTime)
+    return fail("field 'frameTime' is " + Json(r.frameTime).dump() + " s; a run's frames last 0.0001 to 1 s");
+  if (r.frames > kMaxRecordedFrames)
+    return fail("field 'frames' claims " + std::to_string(r.frames) + " frames; a run has at most " +
+                std::to_string(kMaxRecordedFrames));
   std::uint64_t last = 0;
   std::size_t index = 0;
   for (const Json& row : doc["events"]) {

@@ -27,6 +27,12 @@ struct Recording {
   std::vector<InputEvent> events;
 };
 
+// What a recording may claim: no more frames than a headless run steps (the bound of --frames and
+// --seconds), each as long as --frame-time allows. A file claiming more is refused rather than
+// played for days.
+inline constexpr std::uint64_t kMaxRecordedFrames = 2'147'483'647;
+inline constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 1.0;
+
 // JSON: {"seed", "frameTime", "frames", "events": [[frame, kind, ...], ...]}.
 bool SaveRecording(const Recording& recording, const std::filesystem::path& file, std::string& error);
 std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::string& error);

@@ -17,6 +17,7 @@
 #include "persistence/player_data.h"
 #include "platform/harness/harness.h"
 #include "platform/storage/save_writer.h"
+#include "core/career.h"
 #include "runner/autoplay.h"
 #include "runner/benchmark.h"
 #include "runner/driver.h"
@@ -107,7 +108,7 @@ class HeadlessRun {
  private:
   bool OpenJournal();
   void WatchFrames();
-  bool Play();
+  int Play();
   void PlayReplay();
   void PlayAutoplay();
   void PlayFrames();
@@ -154,7 +155,7 @@ HeadlessRun::HeadlessRun(const RunOptions& options, RunInputs in, std::FILE* out
 }
 
 int HeadlessRun::Run() {
-  if (in_.replay || in_.script || options_.autoplay)
+  if ((in_.replay || in_.script || options_.autoplay) && !options_.quiet)
     std::fprintf(err_, "diner-revival: headless, %s, frames of %.4f s, seed %llu\n", mode_, frameTime_,
                  static_cast<unsigned long long>(seed_));
   memory_.push_back(ResidentMegabytes());
@@ -165,7 +166,7 @@ int HeadlessRun::Run() {
   WatchFrames();
   bar_ = options_.progress && isatty(fileno(err_));
   const auto start = std::chrono::steady_clock::now();
-  if (!Play()) return 1;
+  if (const int code = Play(); code != 0) return code;
   if (bar_) std::fprintf(err_, "\n");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const Json state = WriteFiles();
@@ -196,15 +197,26 @@ void HeadlessRun::WatchFrames() {
   };
 }
 
-// The mode's frames. False (said on `err`) when the main menu does not load.
-bool HeadlessRun::Play() {
+// The mode's frames. Else the exit code (said on `err`): 1 when the main menu does not load, 2
+// when the scene asked for cannot be loaded.
+int HeadlessRun::Play() {
   if (in_.replay) {
     PlayReplay();
-    return true;
+    return 0;
+  }
+  if (!options_.scene.empty()) {
+    // Through the main menu, as the window does: what it makes for the whole game (the game
+    // manager and its catalogue) stays for the scene.
+    if (driver_.LoadScene("MainMenu") && driver_.LoadScene(options_.scene)) {
+      PlayFrames();
+      return 0;
+    }
+    std::fprintf(err_, "diner-revival: --scene: %s\n", driver_.lastError().c_str());
+    return 2;
   }
   if (!driver_.LoadScene("MainMenu")) {
     std::fprintf(err_, "diner-revival: %s\n", driver_.lastError().c_str());
-    return false;
+    return 1;
   }
   if (in_.script)
     ok_ = RunScript(*in_.script, driver_, {.seed = seed_}, failure_);
@@ -212,7 +224,7 @@ bool HeadlessRun::Play() {
     PlayAutoplay();
   else
     PlayFrames();
-  return true;
+  return 0;
 }
 
 // The recorded inputs before the frames they were given before.
@@ -258,19 +270,30 @@ void HeadlessRun::PlayAutoplay() {
       DrawBar(err_, share, current);
     }
   };
-  const AutoplayReport report = RunAutoplay(driver_, {.customers = options_.customers}, milestone, progress);
+  const AutoplayReport report = RunAutoplay(
+      driver_, {.customers = options_.customers, .days = options_.career ? options_.days : 0}, milestone, progress);
   progressFrame_ = nullptr;
   ok_ = report.reached;
   failure_ = report.failure;
   summary_["customersServed"] = report.customersServed;
   summary_["milestones"] = report.milestones;
+  if (options_.career) {
+    Json days = Json::array();
+    for (const game::career::DaySummary& day : report.days)
+      days.push_back({{"day", day.day}, {"customers", day.customers}, {"served", day.served},
+                      {"wrongOrders", day.wrongOrders}, {"gaveUp", day.gaveUp}, {"cashEarned", day.cashEarned},
+                      {"tips", day.tips}, {"groceriesBought", day.groceriesBought},
+                      {"groceriesCost", day.groceriesCost}, {"xpGained", day.xpGained}, {"level", day.levelReached}});
+    summary_["days"] = days;
+  }
 }
 
 // Plain frames of the main menu, as many as asked for.
 void HeadlessRun::PlayFrames() {
   const int frames = options_.frames > 0 ? options_.frames : static_cast<int>(options_.seconds / frameTime_ + 0.5);
-  std::fprintf(err_, "diner-revival: headless, scene '%s', %d frames of %.4f s\n", harness_.world().activeSceneName().c_str(),
-               frames, frameTime_);
+  if (!options_.quiet)
+    std::fprintf(err_, "diner-revival: headless, scene '%s', %d frames of %.4f s\n",
+                 harness_.world().activeSceneName().c_str(), frames, frameTime_);
   const int tick = frames >= 50 ? frames / 50 : 1;
   for (int i = 1; i <= frames && !harness_.world().quitRequested(); ++i) {
     driver_.Step();
@@ -323,6 +346,15 @@ int HeadlessRun::PrintSummary(const Json& state, double wall) {
   if (options_.json) {
     std::fprintf(out_, "%s\n", summary.dump(2).c_str());
   } else {
+    if (summary.contains("days"))
+      for (const Json& day : summary["days"])
+        std::fprintf(out_,
+                     "day %d: customers %d, served %d, wrong orders %d, gave up %d, cash earned %d (tips %d), "
+                     "groceries %d for %d, experience %d, level %d\n",
+                     day["day"].get<int>(), day["customers"].get<int>(), day["served"].get<int>(),
+                     day["wrongOrders"].get<int>(), day["gaveUp"].get<int>(), day["cashEarned"].get<int>(),
+                     day["tips"].get<int>(), day["groceriesBought"].get<int>(), day["groceriesCost"].get<int>(),
+                     day["xpGained"].get<int>(), day["level"].get<int>());
     std::fprintf(
         out_,
         "%s: %s, customers served %d, cash %s, %.2f s game time, %llu frames, %.3f s wall time, %.0f frames/s, "
@@ -338,6 +370,13 @@ int HeadlessRun::PrintSummary(const Json& state, double wall) {
 }  // namespace
 
 int Run(const RunOptions& options, std::FILE* out, std::FILE* err) {
+  // --career plays Career for this run; the bot without it plays Classic, whatever the settings.
+  if (options.career)
+    game::career::SetRunMode(game::GameMode::Career);
+  else if (options.autoplay || options.benchmark)
+    game::career::SetRunMode(game::GameMode::Classic);
+  else
+    game::career::SetRunMode(std::nullopt);
   if (options.benchmark) return RunBenchmark(options, out, err);
   RunInputs in;
   if (!ReadInputs(options, err, in)) return 2;

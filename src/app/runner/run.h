@@ -22,9 +22,13 @@ struct RunOptions {
   std::string replay;
   bool autoplay = false;
   int customers = 5;
+  bool career = false;  // play Career (the bot: --days days)
+  int days = 1;
   bool json = false;       // the summary as JSON
   bool benchmark = false;  // measure the runner's figures instead of a run
   bool progress = true;    // progress bar and milestones on stderr
+  bool quiet = false;      // no banner line either: only warnings, errors and the summary
+  std::string scene;       // plain frames start on this scene (a name or a file) instead of the main menu
   std::string journal;     // file for the progress journal (see journal.h)
   double pace = 0.0;       // game seconds per second of real time; 0: as fast as the machine allows
 };

@@ -9,6 +9,7 @@
 #include "core/dishes.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "customers/career_day.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"
 #include "kitchen/cutting_object.h"
@@ -41,39 +42,47 @@ class Waiter {
     if (!Open()) return Fail("opening at the sign board: " + d_.lastError());
     milestone_("open for the day");
     // Paid customers are counted as they leave their table; the run's own frame hook goes on.
-    struct Hook {
-      Driver& d;
-      std::function<void()> previous;
-      ~Hook() { d.onFrame = previous; }
-    } hook{d_, d_.onFrame};
-    d_.onFrame = [this, &hook] {
-      Track();
-      if (hook.previous) hook.previous();
-    };
-    // Customers served who are still at the counter or their table: they pay later.
-    const auto pending = [&] {
-      return static_cast<int>(std::count_if(served_.begin(), served_.end(), [](const auto& s) {
-        const game::Customer* c = s.get();
-        return c && c->status != game::CustomerStatus::movingOut;
-      }));
-    };
-    while (paid_ < goal) {
-      progress_(static_cast<double>(paid_) / goal, "waiting for an order");
-      game::Customer* customer = nullptr;
-      // With enough customers served, only their paying is waited for.
-      const auto next = [&] {
-        return paid_ >= goal || (paid_ + pending() < goal && (customer = Waiting()) != nullptr);
-      };
-      if (!d_.StepUntil(next, 180.0)) return Fail("no customer came to the counter");
-      if (paid_ >= goal) break;
-      const int dish = customer->orderItemIds.empty() ? -1 : customer->orderItemIds.front();
-      progress_(static_cast<double>(paid_) / goal, "cooking " + DishName(dish));
-      const auto kind = Kind(dish);
-      const DishRoute* route = kind ? FindDishRoute(*kind) : nullptr;
-      const bool cooked = route ? Cook(*customer, *route) : d_.Fail("the bot does not cook " + DishName(dish));
-      if (!cooked)
-        return Fail("cooking " + DishName(dish) + " for " + customer->object()->name() + ": " + d_.lastError());
-      served_.emplace_back(customer);
+    const TrackingFrames tracking(*this);
+    if (!ServeUntil(goal, 0.0, 1.0)) return result_;
+    result_.customersServed = paid_;
+    result_.reached = true;
+    return result_;
+  }
+
+  ServiceResult ServeDays(int days, int perDay) {
+    game::CareerDay* career = game::CareerDay::instance.get();
+    if (!career || !career->isActive()) return Fail("the diner does not play Career");
+    if (!d_.harness().FindIncludingHidden("Entrance/Sign Board"))
+      return Fail("the diner has no sign board to open it: no customers to serve");
+    const TrackingFrames tracking(*this);
+    for (int day = 1; day <= days; ++day) {
+      const double from = static_cast<double>(day - 1) / days, span = 1.0 / days;
+      progress_(from, "opening day " + std::to_string(day));
+      if (!Open()) return Fail("opening day " + std::to_string(day) + " at the sign board: " + d_.lastError());
+      milestone_("day " + std::to_string(career->day()) + " open");
+      // Those who gave up count towards the day's customers: they will not pay.
+      const int paidAtOpen = paid_, gaveUpAtOpen = career->CurrentFigures().gaveUp;
+      const auto dayDone = [&] { return paid_ - paidAtOpen + career->CurrentFigures().gaveUp - gaveUpAtOpen >= perDay; };
+      if (!ServeUntil(paid_ + perDay, from, span * 0.8, dayDone)) return result_;
+      progress_(from + span * 0.8, "closing day " + std::to_string(day));
+      if (!Close()) return Fail("closing day " + std::to_string(day) + " at the sign board: " + d_.lastError());
+      milestone_("day " + std::to_string(day) + " closed");
+      // Those still inside are served; the day ends when the last one has left.
+      while (career->phase() != game::CareerDay::Phase::Closed) {
+        game::Customer* customer = nullptr;
+        const auto next = [&] {
+          return career->phase() == game::CareerDay::Phase::Closed || (customer = Waiting()) != nullptr;
+        };
+        if (!d_.StepUntil(next, 600.0)) return Fail("the last customers of day " + std::to_string(day) + " did not leave");
+        if (career->phase() == game::CareerDay::Phase::Closed) break;
+        if (!CookFor(*customer)) return result_;
+      }
+      if (!career->lastSummary()) return Fail("day " + std::to_string(day) + " ended without a summary");
+      result_.days.push_back(*career->lastSummary());
+      milestone_("day " + std::to_string(day) + " summary: served " + std::to_string(career->lastSummary()->served) +
+                 ", cash earned " + std::to_string(career->lastSummary()->cashEarned));
+      if (!d_.PressButton("HUD/Day Summary Panel/Close")) return Fail("closing the day's summary: " + d_.lastError());
+      d_.Step(2);
     }
     result_.customersServed = paid_;
     result_.reached = true;
@@ -81,6 +90,58 @@ class Waiter {
   }
 
  private:
+  // Cooks and serves the orders that come until `goal` customers have paid (or `done` says the
+  // day has had its customers); the progress runs from `from` over `span`.
+  bool ServeUntil(int goal, double from, double span, const std::function<bool()>& done = nullptr) {
+    const auto enough = [&] { return paid_ >= goal || (done && done()); };
+    const int start = paid_;
+    const auto share = [&] { return from + span * (goal > start ? static_cast<double>(paid_ - start) / (goal - start) : 1.0); };
+    // Customers served who are still at the counter or their table: they pay later.
+    const auto pending = [&] {
+      return static_cast<int>(std::count_if(served_.begin(), served_.end(), [](const auto& s) {
+        const game::Customer* c = s.get();
+        return c && c->status != game::CustomerStatus::movingOut;
+      }));
+    };
+    while (!enough()) {
+      progress_(share(), "waiting for an order");
+      game::Customer* customer = nullptr;
+      // With enough customers served, only their paying is waited for.
+      const auto next = [&] { return enough() || (paid_ + pending() < goal && (customer = Waiting()) != nullptr); };
+      if (!d_.StepUntil(next, 180.0)) {
+        Fail("no customer came to the counter");
+        return false;
+      }
+      if (enough()) break;
+      progress_(share(), "cooking " + DishName(customer->orderItemIds.empty() ? -1 : customer->orderItemIds.front()));
+      if (!CookFor(*customer)) return false;
+    }
+    return true;
+  }
+
+  bool CookFor(game::Customer& customer) {
+    const int dish = customer.orderItemIds.empty() ? -1 : customer.orderItemIds.front();
+    const auto kind = Kind(dish);
+    const DishRoute* route = kind ? FindDishRoute(*kind) : nullptr;
+    const bool cooked = route ? Cook(customer, *route) : d_.Fail("the bot does not cook " + DishName(dish));
+    if (!cooked) {
+      Fail("cooking " + DishName(dish) + " for " + customer.object()->name() + ": " + d_.lastError());
+      return false;
+    }
+    served_.emplace_back(&customer);
+    return true;
+  }
+
+  // Career: the sign board tapped with empty hands closes the open day.
+  bool Close() {
+    game::CareerDay* career = game::CareerDay::instance.get();
+    platform::SceneObject* board = Object("Entrance/Sign Board");
+    if (!board || !d_.Use(*board)) return false;
+    d_.Step(2);
+    if (career->phase() == game::CareerDay::Phase::Open) return d_.Fail("the sign board did not close the day");
+    return true;
+  }
+
   ServiceResult Fail(const std::string& why) {
     result_.reached = false;
     result_.failure = why;
@@ -88,6 +149,22 @@ class Waiter {
     return result_;
   }
   // Paid customers, with a milestone line for each new one.
+  // While it lives, every frame counts the customers who paid (Track), then runs the hook the
+  // run had before.
+  struct TrackingFrames {
+    explicit TrackingFrames(Waiter& w) : d(w.d_), previous(w.d_.onFrame) {
+      d.onFrame = [&w, this] {
+        w.Track();
+        if (previous) previous();
+      };
+    }
+    ~TrackingFrames() { d.onFrame = previous; }
+    TrackingFrames(const TrackingFrames&) = delete;
+    TrackingFrames& operator=(const TrackingFrames&) = delete;
+    Driver& d;
+    std::function<void()> previous;
+  };
+
   void Track() {
     while (paid_ < d_.customersPaid()) {
       ++paid_;
@@ -240,7 +317,11 @@ class Waiter {
     }
     if (!Carry(plate, spot)) return false;
     platform::SceneObject* tray = Object("Serving Tray");
-    if (!tray || !PickUp(*tray)) return false;
+    if (!tray) return false;
+    // The tray takes the plate with it a moment after it is laid on: until then it cannot be taken.
+    if (!d_.StepUntil([&] { return Targetable(*tray); }, 3.0))
+      return d_.Fail("the serving tray could not be taken after the plate was laid on it");
+    if (!PickUp(*tray)) return false;
     const std::string delivery = "Service/Counter Place " + std::to_string(customer.customerTrayId) + "/Delivery Spot";
     platform::SceneObject* at = Object(delivery);
     if (!at || !PutOn(*at)) return false;
@@ -266,6 +347,12 @@ ServiceResult ServeCustomers(Driver& driver, int customers, const std::function<
     return done;
   }
   return Waiter(driver, milestone, progress).Serve(customers);
+}
+
+ServiceResult ServeCareerDays(Driver& driver, int days, int customersPerDay,
+                              const std::function<void(const std::string&)>& milestone,
+                              const std::function<void(double, const std::string&)>& progress) {
+  return Waiter(driver, milestone, progress).ServeDays(days, customersPerDay);
 }
 
 }  // namespace runner

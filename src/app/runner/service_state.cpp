@@ -62,6 +62,8 @@ void AddServiceState(platform::World& world, Json& state) {
     customers.push_back({{"name", c->object()->name()},
                          {"status", std::string(StatusName(c->status))},
                          {"order", order.size() == 1 ? order[0] : order},
+                         {"place", c->customerTrayId},
+                         {"table", c->customerTableID},
                          {"orderPrice", c->orderPrice}});
   }
   state["customers"] = std::move(customers);
@@ -78,6 +80,7 @@ void AddServiceState(platform::World& world, Json& state) {
     const auto index = static_cast<std::size_t>(p->burgerPlateState);
     plates.push_back({{"name", p->object()->name()},
                       {"kind", p->isFriesPlate ? "fries" : "burger"},
+                      {"ready", p->readForServing},
                       {"state", index < kPlateStates.size() ? Json(std::string(kPlateStates[index])) : Json(nullptr)}});
   }
   state["plates"] = std::move(plates);

@@ -3,16 +3,29 @@
 #include <optional>
 #include <string_view>
 
+#include <algorithm>
+
+#include "ads/ads_mediation_manager.h"
+#include "ads/direct_ads_controller.h"
+#include "ads/mediation_ads_controller.h"
+#include "core/career.h"
 #include "core/game_controller.h"
 #include "core/player_state.h"
+#include "core/sound_controller.h"
 #include "persistence/player_data.h"
+#include "platform/ads/consent_controller.h"
+#include "platform/ads/local_ad_network.h"
 #include "platform/harness/harness.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/settings.h"
 #include "player/player_controller.h"
 #include "renovation/restaurant_manager.h"
 #include "renovation/restaurant_paint.h"
 #include "runner/service_state.h"
+#include "ui/game_options.h"
+#include "ui/ui_controller.h"
 
 namespace runner {
 namespace {
@@ -58,6 +71,67 @@ int ShownChildren(const platform::SceneObject* container) {
   return n;
 }
 
+// The settings as the game reads them (a stored value out of range reads as the nearest allowed
+// one), by their keys in settings.json. AdsConsent is null until the consent form is answered.
+Json SettingsState() {
+  using game::GameOptions;
+  using game::SoundController;
+  using game::UIController;
+  platform::storage::Settings& store = platform::storage::Settings::Shared();
+  return {
+      {SoundController::kSoundKey, store.GetInt(SoundController::kSoundKey, 1) == 1 ? 1 : 0},
+      {UIController::kSensitivityKey,
+       std::clamp(store.GetInt(UIController::kSensitivityKey, UIController::kDefaultSensitivity),
+                  UIController::kMinSensitivity, UIController::kMaxSensitivity)},
+      {SoundController::kMusicVolumeKey, SoundController::StoredVolume(SoundController::kMusicVolumeKey)},
+      {SoundController::kEffectsVolumeKey, SoundController::StoredVolume(SoundController::kEffectsVolumeKey)},
+      {GameOptions::kInvertLookKey, GameOptions::StoredInvertLook()},
+      {GameOptions::kFloatingJoystickKey, GameOptions::StoredFloatingJoystick()},
+      {GameOptions::kDeadZoneKey, GameOptions::StoredDeadZone()},
+      {GameOptions::kLeftHandedKey, GameOptions::StoredLeftHanded()},
+      {GameOptions::kButtonScaleKey, GameOptions::StoredButtonScale()},
+      {GameOptions::kFrameRateCapKey, GameOptions::StoredFrameRateCap()},
+      {game::AdsMediationManager::kRemoveAdsKey, store.GetInt(game::AdsMediationManager::kRemoveAdsKey, 0) == 1 ? 1 : 0},
+      {platform::ads::kConsentSettingKey, store.HasKey(platform::ads::kConsentSettingKey)
+                                              ? Json(store.GetInt(platform::ads::kConsentSettingKey, 0))
+                                              : Json(nullptr)},
+      {"Tutorial", store.GetInt("Tutorial", 0)},
+      {game::career::kGameModeKey, static_cast<int>(game::career::StoredMode())},
+  };
+}
+
+// The front end of advertising, its two networks and what is on screen; null before the ads
+// object exists. Read without side effects: the network is only asked once the front end has
+// created it.
+Json AdNetworkState(platform::World& world) {
+  const game::AdsMediationManager* manager = game::AdsMediationManager::instance.get();
+  platform::ads::LocalAdNetwork* network = world.GetService<platform::ads::LocalAdNetwork>();
+  if (!manager || !network) return nullptr;
+  const platform::ads::ConsentController* consent = manager->consentController.get();
+  const game::DirectAdsController* direct = manager->directAds.get();
+  const game::MediationAdsController* mediation = manager->mediationAds.get();
+  using platform::ads::AdKind;
+  return {
+      {"canRequestAds", consent && consent->CanRequestAds()},
+      {"consentFormShowing", network->consentFormShowing()},
+      {"adsRemoved", manager->isAdsRemoved},
+      {"interstitialDelay", manager->interAdDelayTimer},
+      {"direct",
+       direct ? Json{{"initialized", direct->isInitialized},
+                     {"interstitialReady", direct->IsInterstitialLoaded()},
+                     {"rewardedReady", direct->CanShowRewaredVideo()}}
+              : Json(nullptr)},
+      {"mediation",
+       mediation ? Json{{"initialized", mediation->isInitialized},
+                        {"interstitialReady", mediation->IsInterstitialLoaded()},
+                        {"rewardedReady", mediation->CanShowRewardedVideo()}}
+                 : Json(nullptr)},
+      {"advertShowing", network->advertShowing()},
+      {"interstitialsShown", network->ShowCount(AdKind::Interstitial)},
+      {"rewardedShown", network->ShowCount(AdKind::Rewarded)},
+  };
+}
+
 }  // namespace
 
 Json StateJson(platform::Harness& harness, const RunInfo& info) {
@@ -77,6 +151,15 @@ Json StateJson(platform::Harness& harness, const RunInfo& info) {
   game::GameController* controller = game::GameController::instance.get();
   const platform::SceneObject* held = controller ? controller->GetCurrentPickedItem() : nullptr;
   s["held"] = held ? Json(held->name()) : Json(nullptr);
+
+  // Where the player stands (the feet) and looks (degrees; a negative pitch looks up).
+  const platform::FirstPersonController* body = platform::FirstPersonController::instance();
+  if (body) {
+    const glm::vec3 feet = body->object()->position();
+    s["player"] = {{"position", {feet.x, feet.y, feet.z}}, {"yaw", body->yaw()}, {"pitch", body->pitch()}};
+  } else {
+    s["player"] = nullptr;
+  }
 
   s["steps"] = TextOr(harness, "HUD/Steps Panel/Steps Text", false);
   s["instruction"] = TextOr(harness, "HUD/Instruction Line", true);
@@ -122,6 +205,14 @@ Json StateJson(platform::Harness& harness, const RunInfo& info) {
     s["stains"] = nullptr;
   }
   AddServiceState(world, s);
+
+  // The interstitial timer of the gameplay scene and the HUD's countdown before the advert.
+  s["adTimer"] = controller ? Json(controller->adTimer) : Json(nullptr);
+  s["adShowTime"] = controller ? Json(controller->adShowTime) : Json(nullptr);
+  const game::UIController* hud = game::UIController::instance.get();
+  s["adCountdown"] = hud ? Json(std::max(hud->val, 0)) : Json(nullptr);
+  s["adNetwork"] = AdNetworkState(world);
+  s["settings"] = SettingsState();
   s["customersServed"] = info.customersPaid;
   return s;
 }

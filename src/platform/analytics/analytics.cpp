@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/data_dir.h"
 
 namespace platform::analytics {
@@ -46,9 +47,10 @@ GlobalSink& Global() {
 }  // namespace
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink()
-    : JsonLinesAnalyticsSink(storage::DataDirectory() / kFileName) {}
+    : JsonLinesAnalyticsSink(storage::StateDirectory() / kFileName) {}
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file, std::uint64_t capBytes)
+    : file_(std::move(file)), cap_(capBytes) {}
 
 JsonLinesAnalyticsSink::~JsonLinesAnalyticsSink() {
   if (fd_ >= 0) ::close(fd_);
@@ -73,10 +75,36 @@ bool JsonLinesAnalyticsSink::OpenLocked() {
   // An earlier run may have stopped in the middle of a line.
   struct stat info {};
   char last = '\n';
-  if (::fstat(fd_, &info) == 0 && info.st_size > 0 && ::pread(fd_, &last, 1, info.st_size - 1) == 1) {
-    lineOpen_ = last != '\n';
+  size_ = 0;
+  lineOpen_ = false;
+  if (::fstat(fd_, &info) == 0 && info.st_size > 0) {
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    if (::pread(fd_, &last, 1, info.st_size - 1) == 1) lineOpen_ = last != '\n';
   }
   return true;
+}
+
+// The oldest half of the lines goes; the file is replaced whole, so a crash meanwhile leaves the
+// old one or the new one. On any failure the file is left as it is and the game goes on.
+void JsonLinesAnalyticsSink::TrimLocked() {
+  std::string text(static_cast<std::size_t>(size_), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::pread(fd_, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    got += static_cast<std::size_t>(n);
+  }
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + (text.back() != '\n' ? 1 : 0);
+  std::size_t cut = 0;
+  for (std::size_t dropped = 0; dropped < lines / 2; ++dropped) cut = text.find('\n', cut) + 1;
+  if (cut == 0) return;  // one long line: nothing older to drop
+  const std::string_view kept = std::string_view(text).substr(cut);
+  if (!storage::WriteFileAtomically(file_, kept)) return;
+  ::close(fd_);
+  fd_ = -1;
+  OpenLocked();
 }
 
 void JsonLinesAnalyticsSink::LogEvent(std::string_view name, std::string_view parameterName,
@@ -93,12 +121,16 @@ void JsonLinesAnalyticsSink::LogEvent(std::string_view name, std::string_view pa
 
   std::lock_guard lock(mutex_);
   if (!OpenLocked()) return;
+  if (size_ > cap_) TrimLocked();  // grown by an earlier version of the game, or another run
+  if (fd_ < 0) return;
   if (lineOpen_) line.insert(line.begin(), '\n');
   errno = 0;
   const std::size_t written = WriteAll(fd_, line.data(), line.size());
   const int error = errno;
+  size_ += written;
   if (written == line.size()) {
     lineOpen_ = false;
+    if (size_ > cap_) TrimLocked();
     return;
   }
   if (written > 0) lineOpen_ = line[written - 1] != '\n';

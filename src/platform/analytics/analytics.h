@@ -18,7 +18,7 @@ class AnalyticsSink {
   virtual void LogEvent(std::string_view name, std::string_view parameterName, std::int64_t value) = 0;
 };
 
-// Appends one JSON object per line to a file (by default DataDirectory()/analytics.jsonl):
+// Appends one JSON object per line to a file (by default StateDirectory()/analytics.jsonl):
 //   {"event":"...","parameter":"...","value":1,"time":1718000000.25}
 // "time" is Unix time in seconds. Each line goes to the file in one write as it is logged, so a
 // crash loses no earlier event. The file (and its folder) is created on the first event, not
@@ -26,11 +26,15 @@ class AnalyticsSink {
 // become U+FFFD. When a write fails the event is dropped, one warning is given for the sink's
 // lifetime, and later events try again. A line cut short (a crash or full disk mid-write) is
 // ended before the next one is appended, so every whole line stays readable.
+// The file is kept under a size cap: once a line takes it past the cap (or it is past the cap when
+// first opened), the oldest half of its lines is dropped, the newest kept in order.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
  public:
-  // The data directory is resolved here: create the sink after the command line is read.
+  static constexpr std::uint64_t kDefaultCapBytes = 1024 * 1024;
+
+  // The state directory is resolved here: create the sink after the command line is read.
   JsonLinesAnalyticsSink();
-  explicit JsonLinesAnalyticsSink(std::filesystem::path file);
+  explicit JsonLinesAnalyticsSink(std::filesystem::path file, std::uint64_t capBytes = kDefaultCapBytes);
   ~JsonLinesAnalyticsSink() override;
   JsonLinesAnalyticsSink(const JsonLinesAnalyticsSink&) = delete;
   JsonLinesAnalyticsSink& operator=(const JsonLinesAnalyticsSink&) = delete;
@@ -41,9 +45,12 @@ class JsonLinesAnalyticsSink : public AnalyticsSink {
  private:
   bool OpenLocked();
   void FailLocked(const std::string& what, int error);
+  void TrimLocked();
 
   std::mutex mutex_;
   std::filesystem::path file_;
+  std::uint64_t cap_;
+  std::uint64_t size_ = 0;  // of the open file
   int fd_ = -1;
   bool lineOpen_ = false;  // the file ends inside a line
   bool warned_ = false;

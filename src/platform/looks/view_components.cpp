@@ -86,7 +86,9 @@ void RegisterViewComponents(ComponentRegistry& registry) {
       .Field("textColor", &Billboard::textColor)
       .Field("textScale", &Billboard::textScale)
       .Field("size", &Billboard::size)
-      .Field("offset", &Billboard::offset);
+      .Field("offset", &Billboard::offset)
+      .Field("bar", &Billboard::bar)
+      .Field("barColor", &Billboard::barColor);
   registry.Register<RisingBillboard>("RisingBillboard")
       .Field("lifetime", &RisingBillboard::lifetime)
       .Field("rise", &RisingBillboard::rise)

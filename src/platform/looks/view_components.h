@@ -51,6 +51,9 @@ class Billboard : public Component {
   float textScale = 1.0f;           // authored: 1 writes the text a third of the panel high
   glm::vec2 size{0.5f, 0.5f};       // authored, metres
   glm::vec3 offset{0.0f, 0.0f, 0.0f};  // authored, from the object's origin in world axes
+  // A bar over the panel filled to this share (0 to 1) in `barColor`; negative: no bar.
+  float bar = -1.0f;
+  Color barColor{0.25f, 0.78f, 0.32f, 1.0f};
 };
 
 // A billboard that pops up, rises and fades (a "+5" over a paying customer): over `lifetime`

@@ -226,6 +226,7 @@ unsigned char* CreateTileData(const rcConfig& cfg, const NavMeshSettings& used, 
 void NavigationService::Impl::Refresh(bool force) {
   PhysicsWorld* physics = owner.world_->GetService<PhysicsWorld>();
   if (!physics) return;
+  refreshSkipped = false;
   if (!SourcesMayHaveChanged(*physics, force)) return;
   std::vector<Source> fresh = Gather();
   std::vector<Bounds> changed;

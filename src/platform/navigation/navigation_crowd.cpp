@@ -260,7 +260,9 @@ void NavigationService::Register(NavMeshAgent& agent) {
   agent.moving_ = false;
   agent.hasRequest_ = false;
   agent.destination_ = agent.object()->position();
-  // No refresh here: a scene that is loading would be built once per agent.
+  // No refresh here while a scene loads (it would be built once per agent), but the first agent
+  // after frames without one finds the mesh as the obstacles stand now.
+  if (impl_->refreshSkipped) impl_->Refresh(false);
   impl_->Place(agent, agent.object()->position());
 }
 

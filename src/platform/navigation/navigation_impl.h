@@ -67,6 +67,8 @@ struct NavigationService::Impl {
   NavMeshSettings used;
   std::vector<Source> sources;
   std::vector<NavMeshAgent*> agents;
+  // A frame with no agent leaves the mesh as it is; the next query or agent brings it up to date.
+  bool refreshSkipped = false;
   std::uint64_t seenMembership = 0;
   std::uint64_t seenSources = 0;
   // Colliders the last gather left out as low enough to step over, with the revision it saw:

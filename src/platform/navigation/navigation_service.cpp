@@ -46,11 +46,30 @@ bool NavigationService::Build() {
 
 void NavigationService::Refresh() { impl_->Refresh(false); }
 
-bool NavigationService::ready() const { return impl_->nav && lastBuild_.polygons > 0; }
+bool NavigationService::ready() const {
+  if (impl_->refreshSkipped) impl_->Refresh(false);
+  return impl_->nav && lastBuild_.polygons > 0;
+}
+
+const NavMeshBuildStats& NavigationService::lastBuild() const {
+  if (impl_->refreshSkipped) impl_->Refresh(false);
+  return lastBuild_;
+}
+
+std::uint64_t NavigationService::buildCount() const {
+  if (impl_->refreshSkipped) impl_->Refresh(false);
+  return buildCount_;
+}
 
 void NavigationService::OnSceneLoaded() { impl_->Refresh(false); }
 
 void NavigationService::BeforeUpdate() {
+  // With nobody walking, obstacles that come and go (trash bagged, a stain washed off, a table
+  // put down) are built into the mesh in one go when it is next asked for, not one by one.
+  if (impl_->agents.empty()) {
+    impl_->refreshSkipped = true;
+    return;
+  }
   impl_->Refresh(false);
   Simulate(world_->deltaTime());
 }

@@ -60,10 +60,11 @@ class NavigationService : public WorldService {
   bool Build();
   // Rebuilds what changed since the last build, if anything did (at most the whole mesh).
   void Refresh();
-  // Whether there is a mesh with at least one polygon.
+  // Whether there is a mesh with at least one polygon. These three tell of the mesh as the
+  // obstacles stand now: frames without agents leave its update to the next one who asks.
   bool ready() const;
-  const NavMeshBuildStats& lastBuild() const { return lastBuild_; }
-  std::uint64_t buildCount() const { return buildCount_; }
+  const NavMeshBuildStats& lastBuild() const;
+  std::uint64_t buildCount() const;
 
   // The closest point of the mesh within maxDistance of `point`.
   std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance = 2.0f);

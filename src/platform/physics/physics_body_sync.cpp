@@ -145,6 +145,7 @@ inline bool PhysicsWorld::Impl::SyncOwnObject(ColliderSlot& s, bool reshaped, bo
   if (c.isTrigger != s.trigger) {
     s.trigger = c.isTrigger;
     SetStaticFlags(*s.object, s.kinematic, s.trigger);
+    readd = true;  // its pairs depend on it (PairFilter)
   }
   if (o->layer() != s.layer) {
     s.layer = o->layer();
@@ -403,6 +404,8 @@ void PhysicsWorld::Impl::Sync() {
   for (auto& b : bodies) SyncBody(*b);
   bodiesDirty = false;
   retired.clear();
+  syncedWrites = SceneObject::poseWrites();
+  syncedMembership = owner.membershipRevision_;
 }
 
 void PhysicsWorld::Impl::EnsureStructure() {

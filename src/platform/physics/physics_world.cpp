@@ -61,7 +61,13 @@ void PhysicsWorld::Unregister(ParticleSystem& system) {
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
-void PhysicsWorld::BeforeUpdate() { impl_->Sync(); }
+void PhysicsWorld::BeforeUpdate() {
+  Impl& im = *impl_;
+  const bool unchanged = im.quietStep && SceneObject::poseWrites() == im.syncedWrites &&
+                         membershipRevision_ == im.syncedMembership && !im.ownershipDirty && !im.bodiesDirty;
+  im.quietStep = false;
+  if (!unchanged) im.Sync();
+}
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
@@ -95,6 +101,7 @@ ParticleStepHits PhysicsWorld::Impl::SimulateParticles(float step) {
 // worked out before any component hears of them, trigger entries first.
 void PhysicsWorld::FixedStep(float step) {
   Impl& im = *impl_;
+  im.quietStep = false;
   im.Sync();
   if (step > 0.0f) {
     im.dispatcher.stepping = true;
@@ -104,6 +111,7 @@ void PhysicsWorld::FixedStep(float step) {
   im.WriteBack();
   const std::vector<TriggerEntry> entries = im.FindTriggerEntries();
   const ParticleStepHits particleHits = im.SimulateParticles(step);
+  im.quietStep = entries.empty() && particleHits.hits.empty();
   Impl::DeliverTriggerEntries(entries);
   Impl::DeliverParticleHits(particleHits);
 }

@@ -147,6 +147,13 @@ struct PairFilter : public btOverlapFilterCallback {
     if (!collides) return false;
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // Two solid things that neither fall nor get pushed (scenery, furniture, doors) have nothing
+    // to work out together: the step makes contacts for dynamic bodies only, and the trigger
+    // checks read the pairs with a trigger. A collider that becomes a trigger or dynamic joins
+    // the world again (SyncOwnObject, RebuildBody), and its pairs with it.
+    if (a->hasContactResponse() && b->hasContactResponse() && a->isStaticOrKinematicObject() &&
+        b->isStaticOrKinematicObject())
+      return false;
     return !Attached(a, b) && !Attached(b, a);
   }
   static bool Attached(const btCollisionObject* a, const btCollisionObject* b) {
@@ -168,6 +175,9 @@ struct StepDispatcher : public btCollisionDispatcher {
   bool stepping = false;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (stepping && !(a->hasContactResponse() && b->hasContactResponse())) return false;
+    // Contact points serve the solver, which moves dynamic bodies only: two things that are
+    // static or kinematic (all the furniture, the doors, the held pieces) need none.
+    if (stepping && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };
@@ -217,6 +227,12 @@ struct PhysicsWorld::Impl {
   bool bodiesDirty = true;
   // Bumped when a body joins or leaves: who owns which collider may have changed.
   std::uint64_t bodiesEpoch = 1;
+  // What the last sync saw of the world as a whole, and whether the fixed step since then ran no
+  // game code (no trigger entered, no particle hit): with nothing moved or joined either, the sync
+  // before the frame's updates would find nothing to do.
+  std::uint64_t syncedWrites = 0;
+  std::uint64_t syncedMembership = 0;
+  bool quietStep = false;
   // Bumped when a solid collider or a body moves, changes or leaves (see solidRevision()).
   std::uint64_t solidRevision = 0;
   void MarkDirty(BodySlot& b) {

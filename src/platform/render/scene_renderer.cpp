@@ -791,6 +791,21 @@ void SceneRenderer::DrawBillboards(const World& world, const Frame& frame, Sprit
       batch.Add(front, half * 0.85f, glm::vec4(1.0f));
       EndSpriteRun(batch, 0, sprite->texture);
     }
+    if (b->bar >= 0.0f) {
+      // Over the panel (clear of what stands under it): a dark track, and the filled share from
+      // its left end.
+      const float fill = std::min(b->bar, 1.0f);
+      const glm::vec2 track(half.x * 1.1f, std::max(half.y * 0.16f, 0.012f));
+      const glm::vec3 at = front + frame.up * (half.y * 1.15f + track.y * 1.8f);
+      batch.Add(at, track, glm::vec4(0.08f, 0.08f, 0.1f, 0.85f * b->color.a));
+      EndSpriteRun(batch, 2, 0);
+      if (fill > 0.0f) {
+        const glm::vec2 inner(track.x - track.y * 0.35f, track.y * 0.65f);
+        const glm::vec3 fillAt = at - frame.forward * 0.005f - frame.right * (inner.x * (1.0f - fill));
+        batch.Add(fillAt, glm::vec2(inner.x * fill, inner.y), b->barColor.vec());
+        EndSpriteRun(batch, 2, 0);
+      }
+    }
     if (!b->text.empty() && !sprite) {
       const glm::vec4 clip = frame.viewProj * glm::vec4(c, 1.0f);
       if (clip.w > 0.0f) {

@@ -14,6 +14,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "platform/log/log.h"
+#include "platform/render/font_lookup.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
@@ -148,18 +149,21 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string& error) {
     return false;
   }
   glBackend_ = true;
-  std::error_code ec;
-  if (std::filesystem::exists(DINER_UI_FONT, ec)) {
+  std::string tried;
+  const std::filesystem::path font = FindUiFont(tried);
+  if (!font.empty()) {
     ImFontConfig config;
     config.OversampleH = 2;
     // Three sizes, so that a text is never shrunk far from the size its glyphs were made at: a
     // phone-sized window's small texts stay readable.
-    tiny_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 13.0f, &config, io.Fonts->GetGlyphRangesDefault());
-    small_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 24.0f, &config, io.Fonts->GetGlyphRangesDefault());
-    large_ = io.Fonts->AddFontFromFileTTF(DINER_UI_FONT, 64.0f, &config, io.Fonts->GetGlyphRangesDefault());
+    const std::string file = font.string();
+    tiny_ = io.Fonts->AddFontFromFileTTF(file.c_str(), 13.0f, &config, io.Fonts->GetGlyphRangesDefault());
+    small_ = io.Fonts->AddFontFromFileTTF(file.c_str(), 24.0f, &config, io.Fonts->GetGlyphRangesDefault());
+    large_ = io.Fonts->AddFontFromFileTTF(file.c_str(), 64.0f, &config, io.Fonts->GetGlyphRangesDefault());
+    if (!tiny_ || !small_ || !large_) tried = font.string() + " could not be read as a font";
   }
   if (!tiny_ || !small_ || !large_) {
-    log::Warn(std::string("ui: no font at ") + DINER_UI_FONT + " (fonts-dejavu-core); texts use ImGui's built-in font");
+    log::Warn("ui: no font: " + tried + "; texts use ImGui's built-in font");
     tiny_ = small_ = large_ = io.Fonts->AddFontDefault();
   }
   return true;

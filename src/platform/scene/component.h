@@ -97,6 +97,9 @@ class Component : public EngineObject {
   std::uint8_t noTicks_ = 0;
   // Where the component stands in the world's list of each frame hook (SIZE_MAX: not listed).
   std::size_t tickSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+  // How many classes the world knew to leave each hook to this base when it last looked at this
+  // component while it could not run (World::RunHook).
+  std::uint16_t hooklessSeen_[3] = {0, 0, 0};
 };
 
 }  // namespace platform

@@ -145,7 +145,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   std::unique_ptr<SceneObject> self = world_->TakeFromParent(this);
   if (!self) return;
   parent_ = parent;
-  ++poseRevision_;
+  TouchPose();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
@@ -167,6 +167,7 @@ glm::mat4 SceneObject::localMatrix() const {
 }
 
 const SceneObject::WorldPose& SceneObject::CurrentWorldPose() const {
+  if (checkedAtWrites_ == poseWrites_) return worldPose_;
   std::uint64_t parentVersion = 0;
   if (parent_) {
     parent_->CurrentWorldPose();
@@ -187,6 +188,7 @@ const SceneObject::WorldPose& SceneObject::CurrentWorldPose() const {
     seenParentVersion_ = parentVersion;
     ++worldVersion_;
   }
+  checkedAtWrites_ = poseWrites_;
   return worldPose_;
 }
 
@@ -204,13 +206,11 @@ glm::quat SceneObject::rotation() const { return CurrentWorldPose().rotation; }
 glm::vec3 SceneObject::lossyScale() const { return CurrentWorldPose().scale; }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f)) : world;
-  ++poseRevision_;
+  SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f)) : world);
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  ++poseRevision_;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {

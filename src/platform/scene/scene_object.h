@@ -74,17 +74,22 @@ class SceneObject : public EngineObject {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
+  // Writing the pose an object already has changes nothing (and keeps every cached pose).
   void SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
-    ++poseRevision_;
+    TouchPose();
   }
   void SetLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
-    ++poseRevision_;
+    const glm::quat n = glm::normalize(r);
+    if (n == localRotation_) return;
+    localRotation_ = n;
+    TouchPose();
   }
   void SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
-    ++poseRevision_;
+    TouchPose();
   }
   glm::vec3 localEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
   void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEulerDegrees(degrees)); }
@@ -104,6 +109,9 @@ class SceneObject : public EngineObject {
     CurrentWorldPose();
     return worldVersion_;
   }
+  // Changes whenever any object's local pose or parent changes: equal values mean no object has
+  // moved in between.
+  static std::uint64_t poseWrites() { return poseWrites_; }
 
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorld() const;
@@ -211,7 +219,16 @@ class SceneObject : public EngineObject {
     glm::vec3 scale{1.0f};
   };
   const WorldPose& CurrentWorldPose() const;
+  // Every change of a local pose or of a parent, anywhere, bumps `poseWrites_`; a pose checked
+  // since the last one is still good without a look at the ancestors, which makes asking a
+  // resting scene where things are a read of the cache.
+  void TouchPose() {
+    ++poseRevision_;
+    ++poseWrites_;
+  }
+  static inline std::uint64_t poseWrites_ = 1;
   std::uint64_t poseRevision_ = 0;  // bumped by every change of the local pose
+  mutable std::uint64_t checkedAtWrites_ = 0;  // the value of `poseWrites_` at the last full check
   mutable WorldPose worldPose_;
   mutable std::uint64_t worldVersion_ = 0;  // bumped whenever worldPose_ is worked out again
   mutable std::uint64_t seenRevision_ = 0;

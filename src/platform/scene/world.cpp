@@ -73,17 +73,39 @@ void World::RunHook(int hook) {
   static constexpr std::uint8_t kFlags[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
   std::vector<Component*>& list = tickers_[hook];
   const std::size_t n = list.size();
+  std::vector<const std::type_info*>& hookless = hooklessTypes_[hook];
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    if (!c) continue;
+    if (!c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) {
+      // One that cannot run now leaves the list if its class is known to need no such hook.
+      if (c->hooklessSeen_[hook] != hookless.size()) {
+        c->hooklessSeen_[hook] = static_cast<std::uint16_t>(hookless.size());
+        if (KnownHookless(hook, *c)) {
+          c->noTicks_ |= kFlags[hook];
+          DropTicker(c, hook);
+        }
+      }
+      continue;
+    }
     switch (hook) {
       case 0: c->FixedUpdate(); break;
       case 1: c->Update(); break;
       default: c->LateUpdate(); break;
     }
     // The hook may have destroyed or moved things, but the list entry is only ever nulled.
-    if (list[i] == c && (c->noTicks_ & kFlags[hook])) DropTicker(c, hook);
+    if (list[i] == c && (c->noTicks_ & kFlags[hook])) {
+      if (!KnownHookless(hook, *c) && hookless.size() < UINT16_MAX) hookless.push_back(&typeid(*c));
+      DropTicker(c, hook);
+    }
   }
+}
+
+bool World::KnownHookless(int hook, const Component& c) const {
+  const std::type_info& type = typeid(c);
+  for (const std::type_info* t : hooklessTypes_[hook])
+    if (*t == type) return true;
+  return false;
 }
 
 void World::DropTicker(Component* c, int hook) {
@@ -234,7 +256,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   if (!tree) return nullptr;
   SceneObject* o = tree.get();
   o->parent_ = parent;
-  ++o->poseRevision_;
+  o->TouchPose();
   if (parent)
     parent->children_.push_back(std::move(tree));
   else
@@ -250,6 +272,7 @@ std::vector<SceneObject*> World::AdoptAll(std::vector<std::unique_ptr<SceneObjec
   for (auto& tree : trees) {
     if (!tree) continue;
     tree->parent_ = nullptr;
+    tree->TouchPose();
     placed.push_back(tree.get());
     sceneRoots_.push_back(std::move(tree));
   }
@@ -272,6 +295,7 @@ void World::Track(Component* c) {
   ++trackGeneration_;
   static constexpr std::uint8_t kFlags[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
   for (int hook = 0; hook < 3; ++hook) {
+    if (!(c->noTicks_ & kFlags[hook]) && KnownHookless(hook, *c)) c->noTicks_ |= kFlags[hook];
     if (c->noTicks_ & kFlags[hook]) continue;
     c->tickSlot_[hook] = tickers_[hook].size();
     tickers_[hook].push_back(c);
@@ -419,7 +443,7 @@ std::unique_ptr<SceneObject> World::TakeFromParent(SceneObject* o) {
   if (o->parent_) {
     auto out = o->parent_->DetachChild(o);
     o->parent_ = nullptr;
-    ++o->poseRevision_;
+    o->TouchPose();
     return out;
   }
   for (auto* list : {&sceneRoots_, &persistentRoots_}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -236,6 +237,10 @@ class World : public RoutineScheduler {
   // it, in creation order; null where one left or turned out not to want it, until compaction.
   std::vector<Component*> tickers_[3];
   bool tickerHoles_ = false;
+  // Per frame hook, the classes seen to leave it to the base: their other components leave the
+  // list too, even those that have not run yet (the hidden panels, the inactive templates' parts).
+  std::vector<const std::type_info*> hooklessTypes_[3];
+  bool KnownHookless(int hook, const Component& c) const;
   void RunHook(int hook);
   void DropTicker(Component* c, int hook);
   // Bumped whenever a component joins or leaves tracked_.

@@ -17,6 +17,7 @@ struct Overrides {
   std::mutex mutex;
   std::filesystem::path data;
   std::filesystem::path config;
+  std::filesystem::path state;
 };
 
 Overrides& GetOverrides() {
@@ -25,6 +26,7 @@ Overrides& GetOverrides() {
 }
 
 const char* NonEmptyEnv(const char* name) {
+  if (name == nullptr) return nullptr;
   const char* value = std::getenv(name);
   return (value != nullptr && *value != '\0') ? value : nullptr;
 }
@@ -75,6 +77,15 @@ std::filesystem::path ConfigDirectory() {
   return Resolve(override, "DINER_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path StateDirectory() {
+  std::filesystem::path override;
+  {
+    std::lock_guard lock(GetOverrides().mutex);
+    override = GetOverrides().state;
+  }
+  return Resolve(override, nullptr, "XDG_STATE_HOME", ".local/state");
+}
+
 void SetDataDirectoryOverride(std::filesystem::path path) {
   std::lock_guard lock(GetOverrides().mutex);
   GetOverrides().data = std::move(path);
@@ -83,6 +94,11 @@ void SetDataDirectoryOverride(std::filesystem::path path) {
 void SetConfigDirectoryOverride(std::filesystem::path path) {
   std::lock_guard lock(GetOverrides().mutex);
   GetOverrides().config = std::move(path);
+}
+
+void SetStateDirectoryOverride(std::filesystem::path path) {
+  std::lock_guard lock(GetOverrides().mutex);
+  GetOverrides().state = std::move(path);
 }
 
 }  // namespace platform::storage

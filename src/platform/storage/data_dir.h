@@ -13,6 +13,10 @@ namespace platform::storage {
 //   3. $XDG_DATA_HOME/diner-revival         3. $XDG_CONFIG_HOME/diner-revival
 //   4. $HOME/.local/share/diner-revival     4. $HOME/.config/diner-revival
 //
+// StateDirectory() (what the game keeps about its runs, such as the analytics log):
+// SetStateDirectoryOverride(path), else $XDG_STATE_HOME/diner-revival, else
+// $HOME/.local/state/diner-revival.
+//
 // Save files live in the data directory, the settings store in the config directory. Empty
 // variables are ignored, and so are relative XDG variables (the XDG rule: only absolute paths
 // count). Without HOME the user's home comes from the password database; failing that, the
@@ -22,9 +26,11 @@ namespace platform::storage {
 // creates missing parents). The returned path has no trailing separator.
 std::filesystem::path DataDirectory();
 std::filesystem::path ConfigDirectory();
+std::filesystem::path StateDirectory();
 
 // An empty path clears the override.
 void SetDataDirectoryOverride(std::filesystem::path path);
 void SetConfigDirectoryOverride(std::filesystem::path path);
+void SetStateDirectoryOverride(std::filesystem::path path);
 
 }  // namespace platform::storage

@@ -77,13 +77,50 @@ TEST(JsonLinesAnalyticsSinkTest, AppendsToAnEarlierRunAndEndsALineItCutShort) {
   EXPECT_EQ(lines[2].at("event"), "second");
 }
 
-TEST(JsonLinesAnalyticsSinkTest, DefaultFileIsInTheDataDirectory) {
+TEST(JsonLinesAnalyticsSinkTest, DefaultFileIsInTheStateDirectory) {
   testsupport::TempDir temp;
-  testsupport::ScopedEnv env("DINER_DATA_DIR", (temp / "data").string());
+  testsupport::ScopedEnv env("XDG_STATE_HOME", (temp / "state").string());
   analytics::JsonLinesAnalyticsSink sink;
-  EXPECT_EQ(sink.file(), temp / "data" / "analytics.jsonl");
+  EXPECT_EQ(sink.file(), temp / "state" / "diner-revival" / "analytics.jsonl");
   sink.LogEvent("Open", "Open_prm", 1);
-  EXPECT_EQ(ReadLines(temp / "data" / "analytics.jsonl").size(), 1u);
+  EXPECT_EQ(ReadLines(temp / "state" / "diner-revival" / "analytics.jsonl").size(), 1u);
+}
+
+// A file already past the cap (an earlier run, an older game) and one that grows past it: each
+// time the oldest half of the lines goes, and what stays is the newest events, whole and in order.
+TEST(JsonLinesAnalyticsSinkTest, KeepsTheFileUnderItsCapByDroppingTheOldestHalf) {
+  testsupport::TempDir temp;
+  const fs::path file = temp / "analytics.jsonl";
+  constexpr std::uint64_t kCap = 4000;
+  std::string earlier;
+  for (int i = 0; i < 100; ++i) earlier += R"({"event":"old","parameter":"n","value":)" + std::to_string(i) + "}\n";
+  ASSERT_GT(earlier.size(), kCap);
+  testsupport::WriteTextFile(file, earlier);
+
+  analytics::JsonLinesAnalyticsSink sink(file, kCap);
+  bool trimmedSinceStart = false;
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    sink.LogEvent("new", "n", i);
+    ASSERT_LE(fs::file_size(file), kCap);
+    const auto lines = ReadLines(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().at("event"), "new");
+    EXPECT_EQ(lines.back().at("value"), i);
+    // The new events kept are the last ones logged, one after another.
+    std::int64_t expect = i - static_cast<std::int64_t>(lines.size()) + 1;
+    for (const auto& line : lines) {
+      ASSERT_TRUE(line.is_object());
+      if (line.at("event") == "old") {
+        EXPECT_LT(expect, 0);
+        ++expect;
+        continue;
+      }
+      EXPECT_EQ(line.at("value").get<std::int64_t>(), expect++);
+    }
+    if (lines.front().at("event") == "new" && lines.front().at("value") != 0) trimmedSinceStart = true;
+  }
+  EXPECT_TRUE(trimmedSinceStart);  // the new events passed the cap too
 }
 
 TEST(JsonLinesAnalyticsSinkTest, UnwritableFileWarnsOnceAndNeverThrows) {

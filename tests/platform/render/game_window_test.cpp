@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"benchmark", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                      "--width 320 --height 180 --benchmark-frames 3", "99th percentile"},
         FallbackCase{"no_display", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy", "--frames 3", "headless"},
-        FallbackCase{"no_gl", "-u WAYLAND_DISPLAY DISPLAY=:no-such-display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "--frames 3",
+        // A plain start (no option of a headless run, which would not try the window at all).
+        FallbackCase{"no_gl", "-u WAYLAND_DISPLAY DISPLAY=:no-such-display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy", "",
                      "playing headless instead"},
         FallbackCase{"asked_headless", "SDL_VIDEODRIVER=offscreen", "--headless --frames 3", "headless"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -83,6 +83,38 @@ TEST_F(LifecycleTest, HiddenObjectsWaitForTheirFirstShowingAndDisabledComponents
   EXPECT_EQ(journal, (Journal{"a.Update", "a.LateUpdate"}));
 }
 
+// Ticks only in Update; its class leaves FixedUpdate and LateUpdate to the base.
+class UpdateOnly : public Component {
+ public:
+  explicit UpdateOnly(std::string name) : label(std::move(name)) {}
+  std::string label;
+  void Update() override { journal.push_back(label + ".Update"); }
+};
+
+// A class that one running component showed to need no FixedUpdate or LateUpdate loses its hidden
+// components from those lists, never from the hooks it has; shown later they tick in creation order.
+TEST_F(LifecycleTest, AClassSeenWithoutAHookKeepsTheHooksItHasForItsHiddenComponents) {
+  SceneObject* hidden = world.CreateObject("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<UpdateOnly>("early");
+  AddRecorder(hidden, "rec");
+  SceneObject* shown = world.CreateObject("shown");
+  shown->AddComponent<UpdateOnly>("late");
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(journal, (Journal{"late.Update", "late.Update", "late.Update"}));
+
+  journal.clear();
+  hidden->SetActive(true);
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (Journal{"rec.Start", "early.Update", "rec.Update", "late.Update", "rec.LateUpdate"}));
+  // Made after the class is known: straight into the hooks it has.
+  world.CreateObject("newer")->AddComponent<UpdateOnly>("newest");
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (Journal{"early.Update", "rec.Update", "late.Update", "newest.Update", "rec.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, HidingAParentReachesTheWholeSubtree) {
   SceneObject* parent = world.CreateObject("parent");
   SceneObject* child = world.CreateObject("child", parent);

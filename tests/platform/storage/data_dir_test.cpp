@@ -14,10 +14,11 @@ namespace {
 
 using Env = std::optional<std::string>;
 
-// The two locations follow the same rules with their own variables.
+// The locations follow the same rules with their own variables (the state folder has no variable
+// of the game's own).
 struct Kind {
   const char* label;
-  const char* ownVariable;
+  const char* ownVariable;  // or null
   const char* xdgVariable;
   const char* homeRelative;
   fs::path (*get)();
@@ -29,6 +30,8 @@ const Kind kKinds[] = {
      platform::storage::SetDataDirectoryOverride},
     {"config", "DINER_CONFIG_DIR", "XDG_CONFIG_HOME", ".config", platform::storage::ConfigDirectory,
      platform::storage::SetConfigDirectoryOverride},
+    {"state", nullptr, "XDG_STATE_HOME", ".local/state", platform::storage::StateDirectory,
+     platform::storage::SetStateDirectoryOverride},
 };
 
 struct Case {
@@ -50,8 +53,10 @@ TEST(DataDirectoryTest, ResolvesInOrderOfPrecedence) {
   };
   for (const auto& kind : kKinds) {
     for (const auto& c : cases) {
+      if (!kind.ownVariable && c.own && !c.own->empty()) continue;
       SCOPED_TRACE(std::string(kind.label) + ": " + c.what);
-      ScopedEnv own(kind.ownVariable, c.own);
+      std::optional<ScopedEnv> own;
+      if (kind.ownVariable) own.emplace(kind.ownVariable, c.own);
       ScopedEnv xdg(kind.xdgVariable, c.xdg);
       ScopedEnv home("HOME", c.home);
       kind.setOverride(c.override.value_or(""));
