@@ -17,7 +17,7 @@ sys.path.insert(0, str(HERE))
 import catalogue  # noqa: E402
 import check_models  # noqa: E402
 
-SCRIPTS = ["furniture", "kitchen", "food", "trash", "tools", "people"]
+SCRIPTS = ["furniture", "kitchen", "food", "trash", "tools", "people", "decor"]
 BEGIN, END = "<!-- table: begin -->", "<!-- table: end -->"
 
 
@@ -76,7 +76,7 @@ def main(argv):
     print(f"\nthe diner in service: {service} triangles (budget {catalogue.SERVICE_BUDGET})")
     if "--docs" in argv:
         rewrite(HERE / "README.md", model_table(counts) + f"\n\nThe diner in service (tables, kitchen, customers, "
-                f"food and trash as catalogue.SERVICE counts them): {service} triangles.")
+                f"food, trash and one of each decoration as catalogue.SERVICE counts them): {service} triangles.")
         rewrite(HERE / "placements.md", placement_table())
     for p in problems:
         print(p)

@@ -7,7 +7,8 @@ TABLE, CUSTOMER, FOOD = 3000, 2500, 600
 
 # name: (script, replaces, box today, budget, moving nodes, origin, note). The origin is "bottom"
 # (the bottom centre of the whole model), "body" (the bottom centre of its main part, a handle or
-# nozzle reaching out to one side) or "hinge" (the door).
+# nozzle reaching out to one side), "hinge" (the door) or "back" (a wall piece: the bottom centre of
+# its back, which lies on the wall).
 MODELS = {
     "diner_table": ("furniture", "template TableDiner (box 1.2 x 0.76 x 0.8)", (2.22, 0.9, 0.8), TABLE, (), "bottom",
                     "chairs at x = +-0.9 (the sitting point), seat top 0.45 m"),
@@ -106,6 +107,21 @@ for _look, _note in (("a", "CustomerA"), ("b", "CustomerB"), ("c", "CustomerC"))
         ("torso", "head", "arm_l", "arm_r", "leg_l", "leg_r"), "bottom",
         "pivots: torso and legs at the hips, head at the neck, arms at the shoulders")
 
+# Decorations: floor pieces stand on their bottom centre; a wall piece's origin is the bottom centre of
+# its back ("back"), the back flat on the wall plane z = 0 and the rest out to +z.
+MODELS.update({
+    "potted_palm": ("decor", "new: decoration template PottedPalm", (0.55, 1.4, 0.55), 1500, (), "bottom",
+                    "a terracotta pot 0.4 high and 0.4 across its rim; the fronds spread about 0.7 m and "
+                    "rise to 1.41"),
+    "jukebox": ("decor", "new: decoration template Jukebox", (0.8, 1.5, 0.55), 2000, (), "bottom",
+                "its front to +z; the cabinet is 0.47 deep (the plinth 0.49), its trim stands up to 3.4 cm "
+                "out of the front"),
+    "wall_clock": ("decor", "new: decoration template WallClock", (0.45, 0.45, 0.07), 800, (), "back",
+                   "the back on the wall, the face out to +z; its centre is 0.225 above the origin"),
+    "burger_poster": ("decor", "new: decoration template BurgerPoster", (0.6, 0.8, 0.04), 800, (), "back",
+                      "the back on the wall, the picture out to +z"),
+})
+
 # The diner in service: what is on screen at once, for the whole-scene budget.
 SERVICE = {"booth_table": 2, "diner_table": 2, "round_cafe_table": 2, "customer_a": 2, "customer_b": 2,
            "customer_c": 2, "refrigerator_double": 1, "sink": 1, "crockery_shelf": 1, "crockery_plate": 4,
@@ -114,5 +130,6 @@ SERVICE = {"booth_table": 2, "diner_table": 2, "round_cafe_table": 2, "customer_
            "bun_whole": 1, "bun_halves": 1, "bun_warm": 1, "patty_raw": 1, "patty_cooked": 1, "tomato_whole": 1,
            "tomato_slices": 1, "onion_whole": 1, "onion_rings": 1, "cheese_slice": 1, "potato_whole": 1,
            "potato_peeled": 1, "fries_cut": 1, "trash_box": 8, "trash_paper_ball": 8, "trash_bottle": 7,
-           "trash_flat_box": 7, "trash_can": 4, "door": 2, "sign_board": 1, "tool_water_shower": 1}
+           "trash_flat_box": 7, "trash_can": 4, "door": 2, "sign_board": 1, "tool_water_shower": 1,
+           "potted_palm": 1, "jukebox": 1, "wall_clock": 1, "burger_poster": 1}
 SERVICE_BUDGET = 150_000

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Holds the exported models to the conventions, reading the .glb files themselves (no Blender):
 every catalogued model is there and nothing else; materials are palette roles with the palette's
-colour; triangles within budget; the origin at the bottom centre (or on the hinge); the size
+colour; triangles within budget; the origin at the bottom centre (on the hinge, or for a wall piece
+at the bottom centre of its back, the back on the plane z = 0); the size
 close to the box it replaces; the moving parts present as named nodes; the diner in service
 within its budget.
 
@@ -114,6 +115,12 @@ def faults(name, s, entry):
                 out.append(f"{name}: off centre by {centre:+.3f} m along {axis}")
     elif origin == "hinge" and s["min"][0] < -FLOOR_TOLERANCE:
         out.append(f"{name}: reaches {s['min'][0]:+.3f} m behind its hinge")
+    elif origin == "back":
+        centre = (s["min"][0] + s["max"][0]) / 2
+        if abs(centre) > max(0.02, 0.1 * size[0]):
+            out.append(f"{name}: off centre by {centre:+.3f} m along x")
+        if abs(s["min"][2]) > FLOOR_TOLERANCE:
+            out.append(f"{name}: its back is {s['min'][2]:+.3f} m off the wall plane")
     for a, axis in enumerate("xyz"):
         if size[a] > box[a] * 1.3 + 0.03 or size[a] < box[a] * 0.6 - 0.01:
             out.append(f"{name}: {size[a]:.3f} m along {axis}, its box is {box[a]} m")

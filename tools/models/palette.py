@@ -69,6 +69,17 @@ PALETTE = {
     "sign_board": {"color": "#1f1f24", "rough": 0.6},
     "sign_red": {"color": "#e84a3c", "rough": 0.5},
     "sign_letters": {"color": "#fff6e0", "rough": 0.5},
+    # decorations
+    "terracotta": {"color": "#b8613a", "rough": 0.8},
+    "soil": {"color": "#3b2a1e", "rough": 0.95},
+    "leaf_dark": {"color": "#2f6a30", "rough": 0.6},
+    "light_red": {"color": "#ff4a3d", "rough": 0.3},
+    "light_amber": {"color": "#ffb02e", "rough": 0.3},
+    "record": {"color": "#141416", "rough": 0.3},
+    "grille": {"color": "#4a3226", "rough": 0.9},
+    "clock_face": {"color": "#f7f3e6", "rough": 0.4},
+    "clock_ink": {"color": "#1c1c22", "rough": 0.5},
+    "poster_teal": {"color": "#3aa6a0", "rough": 0.7},
     # people: each look's colours are their own roles
     "skin_light": {"color": "#f0c8a8", "rough": 0.6},
     "skin_tan": {"color": "#d09a6e", "rough": 0.6},

@@ -66,6 +66,11 @@ class Faults(unittest.TestCase):
         ("far bigger than its box", {"lo": (-1.5, 0, -0.5), "hi": (1.5, 1, 0.5)}, {}, "its box is"),
         ("far smaller than its box", {"lo": (-0.1, 0, -0.5), "hi": (0.1, 1, 0.5)}, {}, "its box is"),
         ("a moving part missing", {}, {4: ("basket",)}, "no node 'basket'"),
+        ("a wall piece with its back on the wall", {"lo": (-0.5, 0, 0), "hi": (0.5, 1, 1)}, {5: "back"}, None),
+        ("a wall piece centred on its wall", {}, {5: "back"}, "off the wall plane"),
+        ("a wall piece standing off its wall", {"lo": (-0.5, 0, 0.05), "hi": (0.5, 1, 1.05)}, {5: "back"},
+         "off the wall plane"),
+        ("a wall piece hung by a corner", {"lo": (0, 0, 0), "hi": (1, 1, 1)}, {5: "back"}, "off centre"),
     ]
 
     def test_cases(self):
