@@ -59,8 +59,8 @@ FURNITURE = {
 }
 # The decorations' sizes (x, y up, z; m); a wall piece's back lies on its slot, its front out to +z.
 DECOR_SIZES = {
-    "DecorPalm": ([0.55, 1.4, 0.55], False),
-    "DecorJukebox": ([0.8, 1.5, 0.55], False),
+    "DecorPalm": ([0.7, 1.41, 0.7], False),
+    "DecorJukebox": ([0.83, 1.51, 0.51], False),
     "DecorClock": ([0.45, 0.45, 0.07], True),
     "DecorPoster": ([0.6, 0.8, 0.04], True),
 }
@@ -387,11 +387,12 @@ def grid_panels(kind, component, sub_id, y, thickness, material):
 TABLE_SLOTS = [(2.2, -13.6), (2.2, -15.2), (2.2, -16.8), (9.8, -13.6), (9.8, -15.2), (9.8, -16.8)]
 # The decorations' slots, after the tables' (a save from before they were there has only the
 # tables' entries): (name, sub-category, position, yaw, ghost size). The floor ones stand in the
-# front corners, clear of the tables, the door and the sign board; the wall ones hang 1.5 m up
-# on the inner faces of the side walls and of the kitchen's partition, clear of the stains.
+# front corners, turned to face the room, clear of the tables, the door and the sign board; the
+# wall ones hang 1.5 m up on the inner faces of the side walls and of the kitchen's partition,
+# clear of the stains.
 DECOR_SLOTS = [
-    ("Decoration Slot 0", 1, (0.5, FLOOR_Y, -12.5), 180, [0.55, 1.4, 0.55]),
-    ("Decoration Slot 1", 1, (11.45, FLOOR_Y, -12.42), 180, [0.8, 1.5, 0.55]),
+    ("Decoration Slot 0", 1, (0.62, FLOOR_Y, -12.62), 135, [0.7, 1.41, 0.7]),
+    ("Decoration Slot 1", 1, (11.25, FLOOR_Y, -12.6), -135, [0.83, 1.51, 0.51]),
     ("Wall Decoration Slot 0", 2, (0.1, 0.5, -15.35), 90, [0.6, 0.8, 0.07]),
     ("Wall Decoration Slot 1", 2, (11.9, 0.5, -14.6), -90, [0.6, 0.8, 0.07]),
     ("Wall Decoration Slot 2", 2, (3.0, 0.5, -17.9), 0, [0.6, 0.8, 0.07]),
