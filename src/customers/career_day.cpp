@@ -95,7 +95,7 @@ void CareerDay::OpenDay() {
   CustomerManager* manager = Manager();
   day_ = SaturatingAdd(day_, 1);
   phase_ = Phase::Open;
-  // On disk before the first customer: a day opened counts even when the app dies during it.
+  // Saved at the opening, not at the end: a day counts from here, even when the app dies during it.
   if (active_) SaveProgress();
   SetSignSwinging(true);
   if (manager) {
