@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
   props.groceryItems.Add(1, 4);
   props.groceryItems.Add(2, 6);
   RestaurantDynamicProps empty;
+  CareerProgress career{3};
 
   const std::pair<const char*, SavedObject> seeds[] = {
       {"profile", profile}, {"purchases", purchases}, {"restaurant-data", map}, {"restaurant-props", props},
-      {"empty-props", empty}};
+      {"empty-props", empty}, {"career-progress", career}};
   for (const auto& [name, record] : seeds) {
     auto stream = BinaryFormatter().Serialize(record);
     std::ofstream out(std::string(argv[1]) + "/" + name + ".meta", std::ios::binary);

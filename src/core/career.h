@@ -46,7 +46,7 @@ LevelProgress ProgressForXps(std::span<const int> thresholds, int xps);
 
 // One day's figures, from the opening at the sign board to the last customer leaving.
 struct DaySummary {
-  int day = 0;            // 1 for the first day of this visit to the diner
+  int day = 0;            // the day's number in the Career, counted on across visits (1: the first)
   int customers = 0;      // orders taken
   int served = 0;         // right orders, eaten and paid
   int wrongOrders = 0;

@@ -6,7 +6,10 @@
 #include "core/hud.h"
 #include "customers/customer.h"
 #include "customers/customer_manager.h"
+#include "customers/sign_board.h"
+#include "persistence/career_progress.h"
 #include "persistence/player_data.h"
+#include "persistence/saturating.h"
 #include "platform/scene/world.h"
 
 namespace game {
@@ -25,6 +28,7 @@ void CareerDay::Awake() { platform::ClaimSingleInstance(this, instance); }
 void CareerDay::Start() {
   active_ = career::IsCareer();
   if (!active_) return;
+  day_ = LoadCareerProgress().daysPlayed;
   ApplyFlowForLevel();
   // Experience past a threshold the level has not caught up with (a save from before the
   // thresholds were lowered) reaches its levels now.
@@ -49,6 +53,16 @@ void CareerDay::ShowProgress() {
   if (!CareerView::instance || !PlayerData::instance) return;
   const career::LevelProgress p = career::ProgressForXps(levelThresholds, PlayerData::instance->GetCurrentXps());
   CareerView::instance->ShowCareerProgress(PlayerData::instance->GetPlayerLevel(), p.intoLevel, p.levelSpan);
+}
+
+void CareerDay::OnApplicationPause(bool paused) {
+  if (paused && active_) SaveProgress();
+}
+
+void CareerDay::SaveProgress() const { SaveCareerProgress(CareerProgress{day_}); }
+
+void CareerDay::SetSignSwinging(bool swinging) {
+  if (SignBoard::instance) SignBoard::instance->SetSignSwinging(swinging);
 }
 
 void CareerDay::Update() {
@@ -79,8 +93,11 @@ bool CareerDay::OnSignBoardTapped(bool openedTheRestaurant) {
 
 void CareerDay::OpenDay() {
   CustomerManager* manager = Manager();
-  ++day_;
+  day_ = SaturatingAdd(day_, 1);
   phase_ = Phase::Open;
+  // Saved at the opening, not at the end: a day counts from here, even when the app dies during it.
+  if (active_) SaveProgress();
+  SetSignSwinging(true);
   if (manager) {
     customersAtOpen_ = manager->GetTotalCustomers();
     servedAtOpen_ = manager->GetTotalSatisfiedCustiomers();
@@ -96,6 +113,8 @@ void CareerDay::OpenDay() {
 void CareerDay::CloseDay() {
   if (phase_ != Phase::Open) return;
   phase_ = Phase::Closing;
+  // The board says closed from now on: the sign stops swinging.
+  SetSignSwinging(false);
   if (CustomerManager* manager = Manager()) manager->EndDay();
   GameManager::CallAnalyticsEvent("Career_DayClosed_" + std::to_string(day_));
   ShowInstruction("Closed For The Day: Serve The Customers Inside");

@@ -19,8 +19,13 @@ class Customer;
 // SetCurrentXps); a total of experience past a threshold is a new level (UpdatePlayerLevel), and
 // from level 1 on the manager's OnUpdatePlayerLevel raises the flow of customers.
 //
+// The days count on across visits to the diner: the number of days opened is kept in a save file
+// of its own (Career/CareerProgress.meta), read when the day starts up here and written when a day
+// opens and when the app is paused. The sign on the board swings while a day is open and hangs
+// still once it is closed.
+//
 // In Classic it does nothing at all: the flow, the customers and the sign board behave as they
-// always did.
+// always did, and the Career's file is neither read nor written.
 class CareerDay : public platform::Component {
  public:
   static inline platform::ObjectRef<CareerDay> instance;
@@ -47,10 +52,13 @@ class CareerDay : public platform::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Saves the day count when the app is paused.
+  void OnApplicationPause(bool paused) override;
 
   // Whether the Career day runs here (the mode is Career).
   bool isActive() const { return active_; }
   Phase phase() const { return phase_; }
+  // The number of the day open or last opened; 0 before the first day of the Career.
   int day() const { return day_; }
 
   // The sign board's tap in Career, with an empty hand: opens a closed day, closes an open one.
@@ -84,6 +92,8 @@ class CareerDay : public platform::Component {
   void ShowProgress();
   void FinishDay();
   bool AnyCustomerInside() const;
+  void SaveProgress() const;
+  static void SetSignSwinging(bool swinging);
 
   bool active_ = false;
   Phase phase_ = Phase::Closed;

@@ -61,8 +61,7 @@ void SignBoard::OnIntract() {
   // In Career the board stays tappable: it closes the day.
   if (!career)
     if (auto* collider = object()->GetComponent<platform::Collider>()) collider->SetEnabled(false);
-  if (object()->childCount() > 1)
-    if (auto* animator = object()->GetChild(1)->GetComponent<platform::Animator>()) animator->SetEnabled(true);
+  SetSignSwinging(true);
   isRestaurantOpen = true;
   // The dishes that can be started from the opening on (fries: the kitchen's peeler waits for this).
   if (controller)
@@ -73,6 +72,18 @@ void SignBoard::OnIntract() {
   else
     RestaurantOpen();
   if (Hud::instance) Hud::instance->EnableRecipePanelButton();
+}
+
+platform::Animator* SignBoard::SignAnimator() {
+  if (object()->childCount() < 2) return nullptr;
+  return object()->GetChild(1)->GetComponent<platform::Animator>();
+}
+
+void SignBoard::SetSignSwinging(bool swinging) {
+  platform::Animator* animator = SignAnimator();
+  if (!animator) return;
+  if (!swinging) animator->Rebind();  // back to hanging straight before it stops
+  animator->SetEnabled(swinging);
 }
 
 void SignBoard::RestaurantOpen() {

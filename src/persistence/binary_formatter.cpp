@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "persistence/nrbf/type_names.h"
 
@@ -62,6 +63,11 @@ class GraphBuilder {
         std::string(BinaryFormatter::kRestaurantDynamicPropsClass), Lib(),
         {Int32Member("trashCleanCount", props.trashCleanCount), Int32Member("stainsCleanCount", props.stainsCleanCount),
          {"groceryItems", MemberType::SystemClass(nrbf::DictionaryTypeName(intArg, intArg)), Link{stock}}}));
+  }
+
+  ObjectIndex Root(const CareerProgress& progress) {
+    return graph_.Add(Object::MakeClass(std::string(BinaryFormatter::kCareerProgressClass), Lib(),
+                                        {Int32Member("daysPlayed", progress.daysPlayed)}));
   }
 
   ObjectIndex Purchased(const PurchasedCategory& record) {
@@ -175,6 +181,8 @@ class GraphReader {
       if (auto purchases = Purchases(root)) result = std::move(*purchases);
     } else if (root.kind() == ObjectKind::Class && IsOurs(root, BinaryFormatter::kRestaurantDynamicPropsClass)) {
       if (auto props = Props(root)) result = std::move(*props);
+    } else if (root.kind() == ObjectKind::Class && IsOurs(root, BinaryFormatter::kCareerProgressClass)) {
+      if (auto progress = Career(root)) result = std::move(*progress);
     } else if (root.kind() == ObjectKind::Class && IsSystem(root, RestaurantMapName())) {
       taken_[graph_.root] = true;
       if (auto map = RestaurantMap(root)) result = std::move(*map);
@@ -336,6 +344,13 @@ class GraphReader {
     return props;
   }
 
+  std::optional<CareerProgress> Career(const ObjectView& root) {
+    taken_[graph_.root] = true;
+    auto days = Int32(root, "daysPlayed");
+    if (!days) return std::nullopt;
+    return CareerProgress{*days};
+  }
+
   std::optional<RestaurantDataMap> RestaurantMap(const ObjectView& root) {
     return MapOf<std::string, RestaurantPlacedItems>(
         root, nrbf::StringArgument(), GameArgument(BinaryFormatter::kRestaurantPlacedItemsClass), "the restaurant map",
@@ -480,7 +495,9 @@ class GraphReader {
 }  // namespace
 
 const char* SavedObjectKind(const SavedObject& object) {
-  static constexpr const char* kKinds[] = {"profile", "purchases", "restaurant-data", "restaurant-props"};
+  static constexpr const char* kKinds[] = {"profile", "purchases", "restaurant-data", "restaurant-props",
+                                           "career-progress"};
+  static_assert(std::size(kKinds) == std::variant_size_v<SavedObject>);
   return kKinds[object.index()];
 }
 

@@ -28,6 +28,7 @@ class BinaryFormatter {
   static constexpr std::string_view kPurchasedItemsClass = "PurchasedItems";
   static constexpr std::string_view kRestaurantPlacedItemsClass = "RestaurantPlacedItems";
   static constexpr std::string_view kRestaurantDynamicPropsClass = "RestaurantDynamicProps";
+  static constexpr std::string_view kCareerProgressClass = "CareerProgress";
 
   BinaryFormatter() = default;
   explicit BinaryFormatter(SurrogateSelector selector) : selector_(std::move(selector)) {}

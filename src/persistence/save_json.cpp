@@ -124,7 +124,11 @@ SavedObject FromJson(std::string_view kind, const Json& json) {
                                                 "restaurant-props.groceryItems", Int32Of);
     return props;
   }
-  Fail(std::string(kind), "unknown kind (profile, purchases, restaurant-data or restaurant-props)");
+  if (kind == "career-progress") {
+    OnlyFields(json, {"daysPlayed"}, "career-progress");
+    return CareerProgress{Int32Of(Field(json, "daysPlayed", "career-progress"), "career-progress.daysPlayed")};
+  }
+  Fail(std::string(kind), "unknown kind (profile, purchases, restaurant-data, restaurant-props or career-progress)");
 }
 
 }  // namespace
@@ -156,6 +160,7 @@ nlohmann::ordered_json RecordToJson(const SavedObject& record) {
       return Json{{"trashCleanCount", props.trashCleanCount}, {"stainsCleanCount", props.stainsCleanCount},
                   {"groceryItems", std::move(stock)}};
     }
+    Json operator()(const CareerProgress& progress) const { return Json{{"daysPlayed", progress.daysPlayed}}; }
   };
   return std::visit(Visitor{}, record);
 }

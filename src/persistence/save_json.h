@@ -8,6 +8,7 @@
 //   restaurant-data   {"Walls": {"itemIds": [-1, 2]}, "Floors": ..., "Ceilings": ..., "PlacedItems": ...,
 //                      "KitchenEquipment": ...}
 //   restaurant-props  {"trashCleanCount": 3, "stainsCleanCount": 1, "groceryItems": {"1": 10}}
+//   career-progress   {"daysPlayed": 2}
 //
 // Map entries keep the order they have in the JSON text. Lists and maps are rebuilt the way the
 // game builds them (one add per entry), so their capacities and counters are the game's own.
@@ -22,7 +23,8 @@
 
 namespace game {
 
-inline constexpr const char* kSavedObjectKinds[] = {"profile", "purchases", "restaurant-data", "restaurant-props"};
+inline constexpr const char* kSavedObjectKinds[] = {"profile", "purchases", "restaurant-data", "restaurant-props",
+                                                    "career-progress"};
 
 nlohmann::ordered_json RecordToJson(const SavedObject& record);
 

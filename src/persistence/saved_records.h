@@ -72,11 +72,19 @@ struct RestaurantDynamicProps {
 // "KitchenEquipment".
 using RestaurantDataMap = nrbf::Dictionary<std::string, RestaurantPlacedItems>;
 
+// The Career mode's progress (Career/CareerProgress.meta), a file of its own so that the profile
+// keeps its format: the days opened so far, so the next day opened is daysPlayed + 1.
+struct CareerProgress {
+  std::int32_t daysPlayed = 0;
+  friend bool operator==(const CareerProgress&, const CareerProgress&) = default;
+};
+
 // Whatever a save file can hold at its root. Load hands it back and the caller checks that it is
 // the record it expects.
-using SavedObject = std::variant<PlayerDynamicData, PurchasedCategory, RestaurantDataMap, RestaurantDynamicProps>;
+using SavedObject =
+    std::variant<PlayerDynamicData, PurchasedCategory, RestaurantDataMap, RestaurantDynamicProps, CareerProgress>;
 
-// Short names of the four kinds, as the save tool and messages use them.
+// Short names of the kinds, as the save tool and messages use them.
 const char* SavedObjectKind(const SavedObject& object);
 
 }  // namespace game

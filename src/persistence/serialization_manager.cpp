@@ -67,6 +67,7 @@ bool IsProtected(const std::filesystem::path& path) {
 //     on disk without its purchase, since purchases are written earlier or in the same round;
 //   then the restaurant's props (trash and stains cleared, grocery stock): groceries bought are
 //     on disk before their price is;
+//   the Career's day count with the props (nothing is paid for it);
 //   the profile (cash, level, experience) last.
 // A pair torn by a kill thus errs on the player's side: at worst an item or groceries without
 // their price, or a placement not yet recorded (the bought item then waits in the store).

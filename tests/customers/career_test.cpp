@@ -9,12 +9,15 @@
 #include "core/career.h"
 #include "customers/career_day.h"
 #include "customers/service_fixture.h"
+#include "persistence/binary_formatter.h"
 #include "persistence/player_data.h"
 #include "persistence/serialization_manager.h"
 #include "store/ui_controller_store.h"
+#include "platform/animation/animator.h"
 #include "platform/looks/view_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/ui/widgets.h"
 #include "ui/career_hud.h"
 
@@ -290,8 +293,147 @@ TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterAResta
   checkPlaced("after a restart");
 }
 
-// Classic: no days, no patience, no levels, and the store it always had: the Career items have no
-// entry, and asking for one is refused.
+// The sign swings on its hooks while a day is open; closed, it hangs still from the moment the
+// closing starts, through the last customers and the summary, until the next day opens.
+TEST_F(CareerTest, TheSignSwingsWhileADayIsOpenAndHangsStillWhileItIsClosed) {
+  OpenWithTables({});  // no table: nobody comes in, so a closed day ends at once
+  platform::Animator* sign = SignBoard::instance->SignAnimator();
+  ASSERT_NE(sign, nullptr);
+  EXPECT_TRUE(sign->enabled());
+  harness.StepSeconds(0.5f);
+  EXPECT_GT(sign->timeInState(), 0.0f);
+
+  ASSERT_TRUE(OpenAtSignBoard());
+  ASSERT_NE(day().phase(), CareerDay::Phase::Open);
+  EXPECT_FALSE(sign->enabled());
+  EXPECT_EQ(sign->timeInState(), 0.0f) << "back at its rest pose, not stopped mid-swing";
+  ASSERT_TRUE(harness.StepUntil([&] { return harness.IsShown("HUD/Day Summary Panel"); }, 5.0f));
+  harness.StepSeconds(1.0f);
+  EXPECT_FALSE(sign->enabled());
+  EXPECT_EQ(sign->timeInState(), 0.0f);
+
+  ASSERT_TRUE(harness.PressButton("HUD/Day Summary Panel/Close"));
+  ASSERT_TRUE(OpenAtSignBoard());
+  ASSERT_EQ(day().phase(), CareerDay::Phase::Open);
+  EXPECT_TRUE(sign->enabled());
+  harness.StepSeconds(0.5f);
+  EXPECT_GT(sign->timeInState(), 0.0f);
+}
+
+// The Career's days from one visit to the diner to the next: each start of the gameplay scene
+// reads the count from the data folder, whether the app was closed or the player went back to
+// the menu; a day counts from its opening on.
+class CareerDaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override { career::StoreMode(GameMode::Career); }
+  void TearDown() override { career::SetRunMode(std::nullopt); }
+
+  CareerDay& day() { return *CareerDay::instance; }
+
+  // The app started on the data folder, the diner ready to open (the renovation marked done).
+  void Start() {
+    harness = std::make_unique<platform::Harness>();
+    player = std::make_unique<gametest::DinerPlayer>(*harness);
+    ASSERT_TRUE(player->StartFromMainMenu());
+  }
+  // Closed as a phone closes an app (paused first), then started again.
+  void Restart() {
+    harness->world().SetPaused(true);
+    player.reset();
+    harness.reset();
+    Start();
+  }
+  // Quit to the menu from the pause menu, and Play again.
+  void BackToTheMenuAndPlay() {
+    ASSERT_TRUE(harness->PressButton("HUD/Pause Button"));
+    ASSERT_TRUE(harness->PressButton("HUD/Pause Menu/Box/Quit To Menu"));
+    harness->StepSeconds(0.5f);
+    ASSERT_EQ(harness->world().activeSceneName(), "MainMenu");
+    ASSERT_TRUE(harness->PressButton("Menu/Play"));
+    ASSERT_TRUE(harness->StepUntil([] { return UIController::instance && UIController::instance->isStoreBuilt(); }, 3.0f));
+    harness->Step();
+  }
+
+  // The board tapped with empty hands. With no table in the diner nobody comes in.
+  void TapBoard() {
+    auto& tasks = player->restaurant()->taskManager->restaurantTasks;
+    for (std::size_t i = 0; i + 1 < tasks.size(); ++i) tasks[i].isCompleted = true;
+    player->restaurant()->restaurantData.allKitchenEquipmentsPlaced = true;
+    SignBoard::instance->OnIntract();
+    harness->Step();
+  }
+  void OpenDay(int number) {
+    TapBoard();
+    ASSERT_EQ(day().phase(), CareerDay::Phase::Open);
+    EXPECT_EQ(day().day(), number);
+    EXPECT_EQ(harness->ReadText("HUD/Instruction Line"), "Day " + std::to_string(number) + " Has Begun!");
+  }
+  void PlayDay(int number) {
+    OpenDay(number);
+    if (HasFatalFailure()) return;
+    TapBoard();
+    ASSERT_TRUE(harness->StepUntil([&] { return harness->IsShown("HUD/Day Summary Panel"); }, 5.0f));
+    EXPECT_EQ(harness->ReadText("HUD/Day Summary Panel/Title"), "End of Day " + std::to_string(number));
+    ASSERT_TRUE(harness->PressButton("HUD/Day Summary Panel/Close"));
+  }
+
+  // What the file in the data folder says, once everything staged is written; -1: no such record.
+  int DaysOnDisk() {
+    EXPECT_TRUE(SerializationManager::FlushSaves());
+    auto bytes = platform::storage::ReadFileBytes(env.dataDir() / "Career" / "CareerProgress.meta");
+    if (!bytes) return -1;
+    auto read = BinaryFormatter().Deserialize(*bytes);
+    const auto* progress = read.object ? std::get_if<CareerProgress>(&*read.object) : nullptr;
+    return progress ? progress->daysPlayed : -1;
+  }
+
+  gametest::GameTestEnv env;
+  std::unique_ptr<platform::Harness> harness;
+  std::unique_ptr<gametest::DinerPlayer> player;
+};
+
+TEST_F(CareerDaysTest, TheDayNumberGoesOnAfterARestartAndAfterAReturnToTheMenu) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(day().day(), 0);
+  EXPECT_EQ(DaysOnDisk(), -1) << "nothing is written before the first day opens";
+  PlayDay(1);
+  PlayDay(2);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(DaysOnDisk(), 2);
+
+  Restart();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(day().day(), 2);
+  PlayDay(3);
+  // Day 4 opened and left before it ended: it counts.
+  OpenDay(4);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(DaysOnDisk(), 4);
+
+  BackToTheMenuAndPlay();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(day().phase(), CareerDay::Phase::Closed);
+  OpenDay(5);
+  EXPECT_EQ(DaysOnDisk(), 5);
+}
+
+// A file the Career cannot use starts it over at day 1 (its bytes kept aside), and the first
+// opening writes a whole one.
+TEST_F(CareerDaysTest, ADamagedFileStartsTheCareerAtDayOne) {
+  const auto path = env.dataDir() / "Career" / "CareerProgress.meta";
+  std::filesystem::create_directories(path.parent_path());
+  const std::vector<std::uint8_t> junk = {0x00, 0x01, 0x00, 0x00, 0x00, 0xff};
+  ASSERT_TRUE(platform::storage::WriteFileAtomically(path, junk));
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(platform::storage::ReadFileBytes(path.string() + ".damaged"), junk);
+  OpenDay(1);
+  EXPECT_EQ(DaysOnDisk(), 1);
+}
+
+// Classic: no days, no patience, no levels, no Career file, and the store it always had: the
+// Career items have no entry, and asking for one is refused.
 TEST_F(ServiceTest, ClassicShowsNoneOfTheCareer) {
   ASSERT_EQ(career::CurrentMode(), GameMode::Classic);
   EXPECT_FALSE(CareerDay::instance->isActive());
@@ -308,6 +450,14 @@ TEST_F(ServiceTest, ClassicShowsNoneOfTheCareer) {
   EXPECT_FALSE(harness.IsShown(gametest::kConfirmPanel));
   EXPECT_EQ(harness.ReadText(std::string(gametest::kResponsePanel) + "/Message"), "This Item Is Sold In Career Mode Only!");
   EXPECT_EQ(PlayerData::instance->GetPlayerCash(), cash);
+  ASSERT_TRUE(harness.PressButton(std::string(gametest::kResponsePanel) + "/OK"));
+  ASSERT_TRUE(harness.PressButton("HUD/Store Panel/Close"));
+
+  // Opened for the day and paused (every save flushed): the Career's file is never written.
+  OpenWithTables({});
+  ASSERT_TRUE(SignBoard::instance->isRestaurantOpen);
+  harness.world().SetPaused(true);
+  EXPECT_FALSE(std::filesystem::exists(env.dataDir() / "Career"));
 }
 
 }  // namespace

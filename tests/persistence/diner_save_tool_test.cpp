@@ -55,6 +55,7 @@ TEST_F(DinerSaveToolTest, WriteCheckAndDumpRoundTripEveryKind) {
        R"({"Walls": {"itemIds": [-1, 2]}, "Floors": {"itemIds": [0]}, "Ceilings": {"itemIds": []},
            "PlacedItems": {"itemIds": [4]}, "KitchenEquipment": {"itemIds": [-1, -1, 3]}})"},
       {"restaurant-props", R"({"trashCleanCount": 12, "stainsCleanCount": 3, "groceryItems": {"1": 8, "5": 0}})"},
+      {"career-progress", R"({"daysPlayed": 2})"},
   };
   for (const auto& [kind, json] : kinds) {
     SCOPED_TRACE(kind);

@@ -62,7 +62,7 @@ std::vector<std::uint8_t> Bytes(const SavedObject& record) {
 }
 
 // The fixtures walk every byte in their comments; the streams must match them exactly.
-TEST(SaveStreamTest, ProfilePurchasesAndPropsMatchTheirGoldenStreams) {
+TEST(SaveStreamTest, ProfilePurchasesPropsAndCareerMatchTheirGoldenStreams) {
   PlayerDynamicData profile;
   profile.playerCash = 1250;
   profile.playerLevel = 3;
@@ -71,9 +71,10 @@ TEST(SaveStreamTest, ProfilePurchasesAndPropsMatchTheirGoldenStreams) {
   EXPECT_EQ(Bytes(profile), ReadHexFixture("profile.hex"));
   EXPECT_EQ(Bytes(TwoCategories()), ReadHexFixture("purchases.hex"));
   EXPECT_EQ(Bytes(SomeProps()), ReadHexFixture("restaurant_props.hex"));
+  EXPECT_EQ(Bytes(CareerProgress{300}), ReadHexFixture("career_progress.hex"));
 }
 
-TEST(SaveStreamTest, AllFourRecordsRoundTripWithCapacitiesAndCounters) {
+TEST(SaveStreamTest, EveryRecordRoundTripsWithCapacitiesAndCounters) {
   PlayerDynamicData profile;
   profile.playerName = "Zoë's diner";  // UTF-8 survives
   profile.playerCash = -20;
@@ -81,7 +82,7 @@ TEST(SaveStreamTest, AllFourRecordsRoundTripWithCapacitiesAndCounters) {
   props.groceryItems.Remove(1);
   props.groceryItems.Add(6, 3);  // takes the freed slot: order 6, 5
 
-  const std::vector<SavedObject> records = {profile, TwoCategories(), SomeRestaurant(), props};
+  const std::vector<SavedObject> records = {profile, TwoCategories(), SomeRestaurant(), props, CareerProgress{-1}};
   for (const auto& record : records) {
     SCOPED_TRACE(SavedObjectKind(record));
     auto back = BinaryFormatter().Deserialize(Bytes(record));

@@ -3,7 +3,8 @@
 //                                        with --record the saved record in the form `write` reads
 //   diner-save check FILE                exit 0 and the record's kind, or exit 1 and why it is damaged
 //   diner-save write KIND --json IN OUT  a save file of KIND (profile, purchases, restaurant-data,
-//                                        restaurant-props) from JSON; IN may be "-" for standard input
+//                                        restaurant-props, career-progress) from JSON; IN may be "-"
+//                                        for standard input
 // Exit codes: 0 done, 1 a damaged save (dump, check) or a save that could not be written, 2 a file
 // that could not be read or used (a missing save, JSON that is no record) or a wrong option.
 
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
       "  check FILE            whether the save file is whole (exit 1 and why if not)\n"
       "  write KIND --json IN OUT\n"
       "                        a save file OUT of KIND (profile, purchases,\n"
-      "                        restaurant-data, restaurant-props) from the JSON\n"
-      "                        record in IN (- for standard input)\n"
+      "                        restaurant-data, restaurant-props, career-progress)\n"
+      "                        from the JSON record in IN (- for standard input)\n"
       "\n"
       "Save files are <data folder>/<folder>/<item>.meta, the data folder being\n"
       "$XDG_DATA_HOME/diner-revival (~/.local/share/diner-revival) unless the game\n"
@@ -144,10 +146,10 @@ int main(int argc, char** argv) {
 
   std::string kind, jsonFile, out;
   CLI::App* write = app.add_subcommand("write", "write a save file from a JSON record");
-  write->add_option("KIND", kind, "profile, purchases, restaurant-data or restaurant-props")
+  write->add_option("KIND", kind, "profile, purchases, restaurant-data, restaurant-props or career-progress")
       ->required()
       ->type_name("KIND")
-      ->check(CLI::IsMember({"profile", "purchases", "restaurant-data", "restaurant-props"}));
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(game::kSavedObjectKinds), std::end(game::kSavedObjectKinds))));
   write->add_option("--json", jsonFile, "the JSON record (- for standard input)")->required()->type_name("IN");
   write->add_option("OUT", out, "the save file to write")->required()->type_name("OUT");
 

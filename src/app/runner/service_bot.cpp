@@ -55,11 +55,13 @@ class Waiter {
     if (!d_.harness().FindIncludingHidden("Entrance/Sign Board"))
       return Fail("the diner has no sign board to open it: no customers to serve");
     const TrackingFrames tracking(*this);
-    for (int day = 1; day <= days; ++day) {
-      const double from = static_cast<double>(day - 1) / days, span = 1.0 / days;
+    for (int played = 0; played < days; ++played) {
+      const double from = static_cast<double>(played) / days, span = 1.0 / days;
+      // The Career's own number: the days count on from those of earlier runs on the same saves.
+      const int day = career->day() + 1;
       progress_(from, "opening day " + std::to_string(day));
       if (!Open()) return Fail("opening day " + std::to_string(day) + " at the sign board: " + d_.lastError());
-      milestone_("day " + std::to_string(career->day()) + " open");
+      milestone_("day " + std::to_string(day) + " open");
       // Those who gave up count towards the day's customers: they will not pay.
       const int paidAtOpen = paid_, gaveUpAtOpen = career->CurrentFigures().gaveUp;
       const auto dayDone = [&] { return paid_ - paidAtOpen + career->CurrentFigures().gaveUp - gaveUpAtOpen >= perDay; };
