@@ -139,12 +139,13 @@ def widen_doorway(restaurant):
 SIGN_HOOKS_Y = 1.475
 
 # The Career day's numbers. A customer's patience runs from the moment its order shows: the base
-# and a share per second of the dish's making time (a burger is slower than fries). A cook who
+# and a share per second of the dish's making time (a burger is slower than fries), and 10 s more
+# for each decoration standing in the diner. A cook who
 # knows the recipes makes a burger in about a minute and a half, so a level-0 diner (two
 # customers at a time at most) keeps everyone happy with time to spare; a serve with 60 % of the
 # patience left tips. Levels are reached at these totals of experience.
 CAREER = {
-    "patienceSeconds": 150, "patiencePerMakingSecond": 4, "quickServeShare": 0.6, "quickServeTip": 4,
+    "patienceSeconds": 150, "patiencePerMakingSecond": 4, "patiencePerDecoration": 10, "quickServeShare": 0.6, "quickServeTip": 4,
     "xpPerOrder": 10, "xpQuickBonus": 5, "levelThresholds": [50, 150, 300, 500, 800],
     "startMaxCustomers": 2, "startMinCustomerDelay": 25, "startMaxCustomerDelay": 40,
 }

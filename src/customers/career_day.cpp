@@ -11,6 +11,7 @@
 #include "persistence/player_data.h"
 #include "persistence/saturating.h"
 #include "platform/scene/world.h"
+#include "renovation/restaurant_manager.h"
 
 namespace game {
 namespace {
@@ -121,7 +122,10 @@ void CareerDay::CloseDay() {
 }
 
 float CareerDay::PatienceFor(float orderTime) const {
-  return std::max(1.0f, patienceSeconds + patiencePerMakingSecond * std::max(0.0f, orderTime));
+  const RestaurantManager* restaurant = ActiveRestaurant();
+  const int decorations = restaurant ? restaurant->DecorationsPlaced() : 0;
+  return std::max(1.0f, patienceSeconds + patiencePerMakingSecond * std::max(0.0f, orderTime) +
+                            patiencePerDecoration * static_cast<float>(decorations));
 }
 
 void CareerDay::OnWrongOrder() { ++wrongOrders_; }

@@ -36,6 +36,9 @@ class CareerDay : public platform::Component {
   // order's making time (a burger takes longer than fries).
   float patienceSeconds = 150.0f;
   float patiencePerMakingSecond = 4.0f;
+  // A diner with decorations is a nicer place to wait in: this much more patience for each one
+  // standing in its slot.
+  float patiencePerDecoration = 10.0f;
   // Served with at least this share of its patience left, a customer tips.
   float quickServeShare = 0.6f;
   int quickServeTip = 4;

@@ -52,6 +52,7 @@ void RegisterCustomerComponents(platform::ComponentRegistry& registry) {
   registry.Register<CareerDay>("CareerDay")
       .Field("patienceSeconds", &CareerDay::patienceSeconds)
       .Field("patiencePerMakingSecond", &CareerDay::patiencePerMakingSecond)
+      .Field("patiencePerDecoration", &CareerDay::patiencePerDecoration)
       .Field("quickServeShare", &CareerDay::quickServeShare)
       .Field("quickServeTip", &CareerDay::quickServeTip)
       .Field("xpPerOrder", &CareerDay::xpPerOrder)

@@ -236,9 +236,10 @@ TEST_F(CareerTest, ALevelReachedUnlocksItsItemsInTheStoreAndRaisesTheCustomerFlo
   EXPECT_EQ(saved->playerLevel, 3);
 }
 
-// Decorations: bought in Career once their level is reached, each in a slot of its own kind. They
-// are for looks: no task counts them, no customer is seated at them, the ray passes them by while
-// the player and the customers walk round them, and they are back in place after a restart.
+// Decorations: bought in Career once their level is reached, each in a slot of its own kind. No
+// task counts them and no customer is seated at them; the ray passes them by while the player and
+// the customers walk round them; waiting customers are more patient; and they are back in place
+// after a restart.
 TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterARestart) {
   const ItemData& clock = player.Item(CategoryName::Furniture, 2, 0);
   ASSERT_EQ(clock.itemName, "Diner Clock");
@@ -251,6 +252,7 @@ TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterAResta
       player.restaurant()->itemPlaceTaskId)];
   ASSERT_EQ(tablesBefore.taskObjectCount, 1);
 
+  const float patienceBefore = day().PatienceFor(15.0f);
   ASSERT_TRUE(player.Buy(clock)) << harness.lastError();
   // Only the wall decorations' slots are offered.
   int wallSlot = -1;
@@ -283,6 +285,8 @@ TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterAResta
   };
   checkPlaced("placed");
   if (HasFatalFailure()) return;
+  // Customers wait a little longer in a decorated diner.
+  EXPECT_FLOAT_EQ(day().PatienceFor(15.0f) - patienceBefore, day().patiencePerDecoration);
 
   // The app paused and the game started again on the same saves.
   harness.world().SetPaused(true);
