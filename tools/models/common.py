@@ -240,6 +240,27 @@ def join(objs, name, origin=(0, 0, 0)):
     return o
 
 
+def letters(text, size, loc, mat, facing=-1, extrude=0.0):
+    """Letters standing in the xz plane at `loc`, read from -y (facing -1) or +y (facing +1):
+    raised by `extrude` each way, or cut flat (no depth, so few triangles) with 0."""
+    bpy.ops.object.text_add(location=(0, 0, 0))
+    t = bpy.context.object
+    t.data.body = text
+    t.data.size = size
+    t.data.extrude = extrude
+    t.data.resolution_u = 2
+    t.data.align_x = "CENTER"
+    t.data.align_y = "CENTER"
+    bpy.ops.object.convert(target="MESH")
+    t = bpy.context.object
+    t.data.materials.clear()
+    t.data.materials.append(material(mat))
+    t.rotation_euler = (math.pi / 2, 0, 0 if facing < 0 else math.pi)
+    t.location = loc
+    set_origin(t, (0, 0, 0))
+    return t
+
+
 def set_origin(obj, point):
     """Puts the object's origin on the world point `point` without moving its geometry."""
     bpy.context.view_layer.update()

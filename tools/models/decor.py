@@ -77,26 +77,6 @@ def band(path, width, y0, y1, mat, name="band"):
     return c._object(name, bm, mat, smooth=False)
 
 
-def flat_letters(text, size, loc, mat):
-    """Letters cut flat (no depth, so few triangles) standing in the xz plane at `loc`, read from -y."""
-    import bpy  # noqa: PLC0415 (only the poster needs text)
-    bpy.ops.object.text_add(location=(0, 0, 0))
-    t = bpy.context.object
-    t.data.body = text
-    t.data.size = size
-    t.data.resolution_u = 2
-    t.data.align_x = "CENTER"
-    t.data.align_y = "CENTER"
-    bpy.ops.object.convert(target="MESH")
-    t = bpy.context.object
-    t.data.materials.clear()
-    t.data.materials.append(c.material(mat))
-    t.rotation_euler = (math.pi / 2, 0, 0)
-    t.location = loc
-    c.set_origin(t, (0, 0, 0))
-    return t
-
-
 def raised(points, front, back, mat, name="raised"):
     """A flat shape of (x, z) points standing proud of a surface: from y = front (nearer the room)
     back to y = back."""
@@ -329,7 +309,7 @@ def burger_poster():
               c.box((f, d, h - 2 * f), ((w - f) / 2, -d / 2, f), "wood_dark")]
     # The title band across the top.
     parts.append(c.box((w - 2 * f, 0.004, 0.13), (0, GROUND - 0.002, h - f - 0.16), "sign_red"))
-    parts.append(flat_letters("BURGERS", 0.085, (0, GROUND - 0.005, h - f - 0.095), "sign_letters"))
+    parts.append(c.letters("BURGERS", 0.085, (0, GROUND - 0.005, h - f - 0.095), "sign_letters"))
 
     # The burger, drawn in layers that stand a little prouder the higher up they lie over the one below.
     def layer(points, front, mat):

@@ -140,28 +140,6 @@ def door():
     c.model("door", [], moving=[leaf])
 
 
-def letters(text, size, loc, mat, facing):
-    """Flat raised letters standing in the xz plane, read from -y (facing -1) or +y (facing +1)."""
-    import bpy  # noqa: PLC0415 (only this builder needs text)
-    import math  # noqa: PLC0415
-    bpy.ops.object.text_add(location=(0, 0, 0))
-    t = bpy.context.object
-    t.data.body = text
-    t.data.size = size
-    t.data.extrude = 0.002
-    t.data.resolution_u = 2
-    t.data.align_x = "CENTER"
-    t.data.align_y = "CENTER"
-    bpy.ops.object.convert(target="MESH")
-    t = bpy.context.object
-    t.data.materials.clear()
-    t.data.materials.append(c.material(mat))
-    t.rotation_euler = (math.pi / 2, 0, 0 if facing < 0 else math.pi)
-    t.location = loc
-    c.set_origin(t, (0, 0, 0))
-    return t
-
-
 def sign_board():
     # Two posts on feet and a bar across their tops; the board hangs between them.
     pole_h, arm_z = 1.5, 1.48
@@ -180,7 +158,7 @@ def sign_board():
         board.append(c.torus(0.012, 0.003, (x, 0, hook_z), "brass", segments=8, sides=4))
         c.rotate(board[-1], "X", 90, (x, 0, hook_z))
     for facing in (-1, 1):
-        board.append(letters("OPEN", 0.22, (0, facing * 0.021, top - 0.2), "sign_letters", facing))
+        board.append(c.letters("OPEN", 0.22, (0, facing * 0.021, top - 0.2), "sign_letters", facing, extrude=0.002))
     c.model("sign_board", stand, moving=[c.join(board, "board", origin=(0, 0, hook_z))])
 
 

@@ -82,6 +82,15 @@ SceneObject* AddLight(World& world, LightType type, float intensity) {
   return o;
 }
 
+// A lamp: a point light at `at`.
+void AddLamp(World& world, glm::vec3 at, Color color, float intensity, float range) {
+  SceneObject* o = AddLight(world, LightType::Point, intensity);
+  o->SetPosition(at);
+  auto* light = o->GetComponent<Light>();
+  light->color = color;
+  light->range = range;
+}
+
 SceneObject* AddCamera(World& world, glm::vec3 at, glm::vec3 turn) {
   SceneObject* cam = world.CreateObject("Camera");
   cam->SetPosition(at);
@@ -150,13 +159,7 @@ TEST(RenderShortcutsTest, LightsPickedByRangeLightWhatAllLightsLight) {
   };
   for (const Lamp& l : {Lamp{{-2.5f, 0.6f, 1}, Color{1, 0.2f, 0.2f, 1}, 2.2f}, Lamp{{2.4f, 1.5f, 2}, Color{0.2f, 1, 0.3f, 1}, 2.5f},
                         Lamp{{0, 2.6f, 4.5f}, Color{0.3f, 0.4f, 1, 1}, 3.0f}, Lamp{{0.2f, 0.4f, -0.2f}, Color{1, 1, 0.6f, 1}, 1.6f}}) {
-    SceneObject* o = world.CreateObject("Lamp");
-    o->SetPosition(l.at);
-    auto* light = o->AddComponent<Light>();
-    light->type = LightType::Point;
-    light->color = l.color;
-    light->range = l.range;
-    light->intensity = 1.2f;
+    AddLamp(world, l.at, l.color, 1.2f, l.range);
   }
   Place(world, "Floor", MeshShape::Box, {0, -0.05f, 2}, {8, 0.1f, 8}, {0, 0, 0}, greyRef);
   Place(world, "Long Box", MeshShape::Box, {-1.6f, 0.5f, 2.5f}, {0.4f, 1, 3}, {0, 50, 0}, greyRef);
@@ -206,13 +209,7 @@ TEST(RenderShortcutsTest, FlatFacesAndOneLightColourLookLikeTheLongWay) {
   const Color warm{1, 0.9f, 0.75f, 1};
   for (const Lamp& l : {Lamp{{-1.2f, 1.7f, 1.5f}, warm, 1.2f, 4.0f}, Lamp{{1.3f, 1.6f, 2.5f}, warm, 0.6f, 3.5f},
                         Lamp{{0.2f, 1.8f, 3.8f}, warm, 0.9f, 5.0f}, Lamp{{-1.4f, 0.4f, 4.2f}, Color{0.3f, 0.5f, 1, 1}, 1.0f, 1.8f}}) {
-    SceneObject* o = world.CreateObject("Lamp");
-    o->SetPosition(l.at);
-    auto* light = o->AddComponent<Light>();
-    light->type = LightType::Point;
-    light->color = l.color;
-    light->intensity = l.intensity;
-    light->range = l.range;
+    AddLamp(world, l.at, l.color, l.intensity, l.range);
   }
   Place(world, "Floor", MeshShape::Box, {0, -0.05f, 2.5f}, {4, 0.1f, 6}, {0, 0, 0}, tiles);
   Place(world, "Ceiling", MeshShape::Box, {0, 2.45f, 2.5f}, {4, 0.1f, 6}, {0, 0, 0}, plaster);
