@@ -12,14 +12,15 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 constexpr float kSeatHeight = 0.45f;
 constexpr float kThigh = 0.085f;  // from a leg's joint line down to the back of the thigh
+constexpr float kBoardSwingDegrees = 6.0f;
 
 // A turn about the body's sideways axis: a negative angle brings a hanging limb forward.
 glm::quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)); }
 
-enum class Part { Torso, Head, ArmL, ArmR, LegL, LegR, None };
+enum class Part { Torso, Head, ArmL, ArmR, LegL, LegR, Board, None };
 
 Part PartOf(std::string_view name) {
-  static constexpr std::array<std::string_view, 6> kNames{"torso", "head", "arm_l", "arm_r", "leg_l", "leg_r"};
+  static constexpr std::array<std::string_view, 7> kNames{"torso", "head", "arm_l", "arm_r", "leg_l", "leg_r", "board"};
   for (std::size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == name) return static_cast<Part>(i);
   return Part::None;
@@ -61,6 +62,8 @@ PartPose PoseOf(std::string_view part, std::string_view motion, float cycles, fl
     // The hips come down until the thighs lie on the seat.
     const float drop = hipHeight - (kSeatHeight + kThigh);
     if (drop > 0.0f) pose.offset.y = -drop;
+  } else if (motion == "swing") {
+    if (p == Part::Board) pose.rotation = Pitch(kBoardSwingDegrees * wave);
   } else if (motion == "idle") {
     if (p == Part::Torso) pose.rotation = Pitch(1.5f * wave);
     if (p == Part::Head) pose.rotation = Pitch(-2.0f * wave);

@@ -11,7 +11,8 @@ class Animator;
 
 // The procedural poses of a body made of parts that turn on their joints: "torso" (at the hips),
 // "head" (at the neck), "arm_l", "arm_r" (at the shoulders), "leg_l", "leg_r" (at the hips). Left
-// is the body's own left; the body faces +Z with +Y up.
+// is the body's own left; the body faces +Z with +Y up. A hanging sign's "board" turns on its
+// hooks.
 //
 // A pose is for drawing only: it moves no scene object.
 struct PartPose {
@@ -27,7 +28,8 @@ bool IsPosedPart(std::string_view part);
 //   "carry" the legs walk and both arms hold forward;
 //   "sit"   the legs bend forward at the hips and the body drops onto a seat 0.45 m up
 //           (`hipHeight`, the hips' joint over the feet, gives how far), the arms rest forward;
-//   "idle"  the body breathes a little.
+//   "idle"  the body breathes a little;
+//   "swing" a board sways to and fro on its hooks, a few degrees each way.
 // Any other part or motion: no rotation and no offset.
 PartPose PoseOf(std::string_view part, std::string_view motion, float cycles, float hipHeight = 0.0f);
 

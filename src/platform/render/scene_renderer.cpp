@@ -449,15 +449,18 @@ namespace {
 // animator, turns on its joint (the object's origin) for the animator's motion. Drawing only.
 glm::mat4 PartPoseMatrix(const MeshRenderer& r, const SceneObject& o) {
   if (r.shape != MeshShape::Model || !IsPosedPart(r.node)) return glm::mat4(1.0f);
+  // The part's own animator (a sign's), else the body's above it.
   const Animator* animator = nullptr;
-  for (const SceneObject* up = o.parent(); up && !animator; up = up->parent()) animator = up->GetComponent<Animator>();
-  if (!animator) return glm::mat4(1.0f);
+  for (const SceneObject* up = &o; up && !animator; up = up->parent()) animator = up->GetComponent<Animator>();
+  if (!animator || !animator->isActiveAndEnabled()) return glm::mat4(1.0f);
   float hipHeight = 0.0f;
   if (const Model* model = r.FindModel())
     if (const int torso = model->FindNode("torso"); torso >= 0) hipHeight = model->nodes[static_cast<std::size_t>(torso)].origin().y;
   const ShownMotion shown = MotionOf(*animator);
   const PartPose pose = PoseOf(r.node, shown.motion, shown.cycles, hipHeight);
-  return glm::translate(glm::mat4(1.0f), pose.offset) * glm::mat4_cast(pose.rotation);
+  // The part turns on its joint, which the renderer's centre puts where it belongs in the object.
+  return glm::translate(glm::mat4(1.0f), pose.offset + r.center) * glm::mat4_cast(pose.rotation) *
+         glm::translate(glm::mat4(1.0f), -r.center);
 }
 
 }  // namespace

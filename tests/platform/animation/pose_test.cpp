@@ -45,6 +45,9 @@ TEST(PoseTest, LimbsSwingAndBendAsTheMotionSays) {
       {"arm_r", "sit", 0.5f, {0, -std::cos(glm::radians(135.0f)), std::sin(glm::radians(135.0f))}},
       // Carrying, the arms hold forward whatever the legs do.
       {"arm_l", "carry", 0.4f, {0, -std::cos(glm::radians(70.0f)), std::sin(glm::radians(70.0f))}},
+      // An open sign sways on its hooks: back a quarter in, forward three quarters in.
+      {"board", "swing", 0.25f, {0, -std::cos(glm::radians(6.0f)), -std::sin(glm::radians(6.0f))}},
+      {"board", "swing", 0.75f, {0, -std::cos(glm::radians(6.0f)), std::sin(glm::radians(6.0f))}},
   };
   for (const Case& c : cases) {
     const glm::vec3 got = Hanging(PoseOf(c.part, c.motion, c.cycles, 0.82f));
