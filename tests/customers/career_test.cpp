@@ -238,8 +238,8 @@ TEST_F(CareerTest, ALevelReachedUnlocksItsItemsInTheStoreAndRaisesTheCustomerFlo
 
 // Decorations: bought in Career once their level is reached, each in a slot of its own kind. No
 // task counts them and no customer is seated at them; the ray passes them by while the player and
-// the customers walk round them; waiting customers are more patient; and they are back in place
-// after a restart.
+// the customers walk round them; waiting customers are more patient; they are back in place after
+// a restart; and one sold back leaves the tables' task as it was.
 TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterARestart) {
   const ItemData& clock = player.Item(CategoryName::Furniture, 2, 0);
   ASSERT_EQ(clock.itemName, "Diner Clock");
@@ -295,6 +295,18 @@ TEST_F(CareerTest, ADecorationStandsInItsOwnSlotForLooksOnlyAndIsBackAfterAResta
   ASSERT_TRUE(harness.StepUntil([&] { return player.restaurant()->taskManager.has_value(); }, 3.0f));
   harness.StepSeconds(1.0f);
   checkPlaced("after a restart");
+  if (HasFatalFailure()) return;
+
+  // Sold back, the clock leaves its slot free again and the tables' task as it was.
+  const std::int32_t cash = player.cash();
+  ASSERT_TRUE(player.Sell(clock)) << harness.lastError();
+  EXPECT_EQ(player.cash(), cash + clock.itemPrice);
+  EXPECT_EQ(data().placedItemIndexes->itemIds[static_cast<std::size_t>(wallSlot)], -1);
+  EXPECT_EQ(data().placableItems[static_cast<std::size_t>(wallSlot)].placeObjectRef.get(), nullptr);
+  const Task& tables =
+      player.restaurant()->taskManager->restaurantTasks[static_cast<std::size_t>(player.restaurant()->itemPlaceTaskId)];
+  EXPECT_EQ(tables.taskObjectCount, tablesBefore.taskObjectCount);
+  EXPECT_EQ(manager().availableTables.size(), 1u);
 }
 
 // The sign swings on its hooks while a day is open; closed, it hangs still from the moment the
