@@ -197,11 +197,14 @@ def categories_ui():
 # ------------------------------------------------------------------------------------ templates
 
 
-def furniture_template(name, size, model, children=None, shelf=False, materials=None, on_wall=False):
+def furniture_template(name, size, model, children=None, shelf=False, materials=None, on_wall=False,
+                       face_the_player=False):
     # Carried small in front of the camera, at its normal size again once thrown.
     hold_scale = round(min(1.0, 0.7 / max(size)), 3)
     furniture = {"type": "Furniture", "gameObjectName": name_label(name), "camChildScale": hold_scale,
-                 "normalScale": 1.0, "pickedPosition": [0, -0.25, 0.5], "pickedAngle": [0, 0, 0]}
+                 "normalScale": 1.0, "pickedPosition": [0, -0.25, 0.5],
+                 # A piece with a front (a decoration) is carried with its front to the player.
+                 "pickedAngle": [0, 180 if face_the_player else 0, 0]}
     furniture.update(OBJECT_SOUNDS)
     if shelf:
         furniture["isCrockeryShelf"] = True
@@ -238,7 +241,7 @@ def templates():
     for sub in (1, 2):
         for (stem, _id, _name, _price, template) in FURNITURE[sub][1]:
             size, on_wall = DECOR_SIZES[template]
-            t[template] = furniture_template(template, size, stem, on_wall=on_wall)
+            t[template] = furniture_template(template, size, stem, on_wall=on_wall, face_the_player=True)
     t["Refrigerator"] = furniture_template("Refrigerator", [0.8, 1.9, 0.7], "refrigerator")
     t["RefrigeratorDouble"] = furniture_template("RefrigeratorDouble", [1.3, 1.9, 0.7], "refrigerator_double")
     t["Sink"] = furniture_template("Sink", [1.0, 0.9, 0.6], "sink")
