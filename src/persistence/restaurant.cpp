@@ -22,9 +22,15 @@ RestaurantPlacedItems Fitted(const RestaurantDataMap& map, const char* key, std:
     return RestaurantPlacedItems(static_cast<std::int32_t>(count));
   }
   if (saved->itemIds.size() == count) return *saved;
-  platform::log::Warn(std::string("the restaurant save's \"") + key + "\" list has " +
-                      std::to_string(saved->itemIds.size()) + " entries for " + std::to_string(count) +
-                      " in the restaurant; fitting it");
+  const std::string what = std::string("the restaurant save's \"") + key + "\" list has " +
+                           std::to_string(saved->itemIds.size()) + " entries for " + std::to_string(count) +
+                           " in the restaurant";
+  // A restaurant grown since the save (new slots after the old ones) loses nothing: its new places
+  // start empty. A shorter one drops what stood beyond its end.
+  if (saved->itemIds.size() < count)
+    platform::log::Diag(what + "; the new places start empty");
+  else
+    platform::log::Warn(what + "; the entries past its end are dropped");
   RestaurantPlacedItems fitted;
   for (std::size_t i = 0; i < count; ++i) fitted.itemIds.Add(i < saved->itemIds.size() ? saved->itemIds[i] : -1);
   return fitted;

@@ -128,6 +128,14 @@ TEST_F(RestaurantTest, SavedListsAreFittedToAChangedLayout) {
   EXPECT_EQ(Ids(restaurant.ceilingIndexes), (std::vector<std::int32_t>{-1, -1}));
   EXPECT_EQ(Ids(restaurant.placedKitchenEquipments), (std::vector<std::int32_t>{-1}));
   EXPECT_TRUE(log.contains("\"Ceilings\""));
+  // Entries dropped are worth a warning; places added to a grown restaurant are not.
+  const auto warned = [&](std::string_view list) {
+    for (const auto& line : log.lines())
+      if (line.level == platform::log::Level::Warn && line.text.find(list) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(warned("\"Walls\""));
+  EXPECT_FALSE(warned("\"Floors\""));
 }
 
 }  // namespace
