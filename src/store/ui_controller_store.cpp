@@ -20,6 +20,8 @@
 namespace game {
 namespace {
 
+using platform::Show;
+
 constexpr const char* kAlreadyHaveItem = "You Already Have An Item!";
 constexpr const char* kNoSpace = "Do Not Have Space Available For this Item!";
 constexpr const char* kLowCash = "Do Not Have Enough Cash!";
@@ -69,10 +71,6 @@ T* ChildComponent(platform::SceneObject* object, int index) {
 
 void SetChildText(platform::SceneObject* object, int index, const std::string& value) {
   if (auto* text = ChildComponent<platform::Text>(object, index)) text->text = value;
-}
-
-void Show(const platform::ObjectRef<platform::SceneObject>& object, bool show) {
-  if (object) object->SetActive(show);
 }
 
 void SetButtonInteractable(platform::SceneObject* object, bool interactable) {

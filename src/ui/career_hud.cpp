@@ -13,13 +13,8 @@
 namespace game {
 namespace {
 
-void SetText(const platform::ObjectRef<platform::Text>& text, const std::string& value) {
-  if (text) text->text = value;
-}
-
-void Show(const platform::ObjectRef<platform::SceneObject>& object, bool show) {
-  if (object) object->SetActive(show);
-}
+using platform::SetText;
+using platform::Show;
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string out;

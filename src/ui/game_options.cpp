@@ -17,15 +17,13 @@
 namespace game {
 namespace {
 
+using platform::SetText;
+
 platform::storage::Settings& Store() { return platform::storage::Settings::Shared(); }
 
 int Stored(const char* key, int fallback, int low, int high) { return std::clamp(Store().GetInt(key, fallback), low, high); }
 
 int Flag(const char* key) { return Store().GetInt(key, 0) != 0 ? 1 : 0; }
-
-void SetText(const platform::ObjectRef<platform::Text>& text, const std::string& value) {
-  if (text) text->text = value;
-}
 
 
 int SliderInt(const platform::ObjectRef<platform::Slider>& slider) {

@@ -31,13 +31,8 @@
 namespace game {
 namespace {
 
-void SetText(const platform::ObjectRef<platform::Text>& text, const std::string& value) {
-  if (text) text->text = value;
-}
-
-void Show(const platform::ObjectRef<platform::SceneObject>& object, bool show) {
-  if (object) object->SetActive(show);
-}
+using platform::SetText;
+using platform::Show;
 
 void ShowButton(const platform::ObjectRef<platform::Button>& button, bool show) {
   if (button) button->object()->SetActive(show);

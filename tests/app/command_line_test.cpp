@@ -2,23 +2,19 @@
 // option that cannot be used) and the line that says why, for every option that used to be taken
 // without a word; and where a headless run keeps its settings.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code = -1;
-  std::string output;  // standard output and error together
-};
+using ProgramRun = testsupport::CommandRun;
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -34,16 +30,8 @@ ProgramRun Execute(const fs::path& dir, const std::string& program, const std::s
   const std::string command = "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u DINER_DATA_DIR -u DINER_CONFIG_DIR " +
                               "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" + d +
                               "/xdg-data' XDG_CONFIG_HOME='" + d + "/xdg-config' XDG_STATE_HOME='" + d + "/xdg-state' HOME='" +
-                              d + "/home' " + Replace(env, "{dir}", d) + " '" + program + "' " + Replace(args, "{dir}", d) +
-                              " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+                              d + "/home' " + Replace(env, "{dir}", d) + " '" + program + "' " + Replace(args, "{dir}", d);
+  return testsupport::RunCommand(command);
 }
 
 const std::string kGame = DINER_GAME_BINARY;

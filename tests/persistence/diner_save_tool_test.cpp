@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "persistence/serialization_manager.h"
 #include "persistence_test_util.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace game {
@@ -21,22 +20,9 @@ std::filesystem::path Tool() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/app/diner_save/diner-save";
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
+using ToolRun = testsupport::CommandRun;
 
-ToolRun Execute(const std::string& arguments) {
-  const std::string command = Tool().string() + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun run{-1, {}};
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun Execute(const std::string& arguments) { return testsupport::RunCommand(Tool().string() + " " + arguments); }
 
 class DinerSaveToolTest : public ::testing::Test {
  protected:
@@ -60,27 +46,27 @@ TEST_F(DinerSaveToolTest, WriteCheckAndDumpRoundTripEveryKind) {
   for (const auto& [kind, json] : kinds) {
     SCOPED_TRACE(kind);
     testsupport::WriteTextFile(dir / "in.json", json);
-    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("in.json") + " " + At("out.meta")).status, 0);
+    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("in.json") + " " + At("out.meta")).code, 0);
     ToolRun check = Execute("check " + At("out.meta"));
-    EXPECT_EQ(check.status, 0);
-    EXPECT_NE(check.out.find(std::string("ok, ") + kind), std::string::npos) << check.out;
+    EXPECT_EQ(check.code, 0);
+    EXPECT_NE(check.output.find(std::string("ok, ") + kind), std::string::npos) << check.output;
 
     ToolRun dump = Execute("dump --record " + At("out.meta"));
-    ASSERT_EQ(dump.status, 0) << dump.out;
-    EXPECT_EQ(nlohmann::json::parse(dump.out)["record"], nlohmann::json::parse(json));
+    ASSERT_EQ(dump.code, 0) << dump.output;
+    EXPECT_EQ(nlohmann::json::parse(dump.output)["record"], nlohmann::json::parse(json));
     // What dump --record prints, write takes back, byte for byte.
-    testsupport::WriteTextFile(dir / "again.json", dump.out);
-    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("again.json") + " " + At("again.meta")).status, 0);
+    testsupport::WriteTextFile(dir / "again.json", dump.output);
+    ASSERT_EQ(Execute(std::string("write ") + kind + " --json " + At("again.json") + " " + At("again.meta")).code, 0);
     EXPECT_EQ(persistence_test::FileBytes(dir / "again.meta"), persistence_test::FileBytes(dir / "out.meta"));
   }
 }
 
 TEST_F(DinerSaveToolTest, DumpShowsRecordsClassesMembersAndValues) {
   testsupport::WriteTextFile(dir / "in.json", R"({"playerCash": 75, "playerLevel": 2, "playerName": "Ann", "currentXps": 9})");
-  ASSERT_EQ(Execute("write profile --json " + At("in.json") + " " + At("pl.meta")).status, 0);
+  ASSERT_EQ(Execute("write profile --json " + At("in.json") + " " + At("pl.meta")).code, 0);
   ToolRun dump = Execute("dump " + At("pl.meta"));
-  ASSERT_EQ(dump.status, 0) << dump.out;
-  auto json = nlohmann::json::parse(dump.out);
+  ASSERT_EQ(dump.code, 0) << dump.output;
+  auto json = nlohmann::json::parse(dump.output);
   const auto& root = json["records"][0];
   EXPECT_EQ(root["record"], "ClassWithMembersAndTypes");
   EXPECT_EQ(root["class"], "PlayerData+PlayerDynamicData");
@@ -116,8 +102,8 @@ TEST_F(DinerSaveToolTest, DamagedFilesAndBadInputFailWithAReason) {
   for (const auto& [arguments, reason] : cases) {
     SCOPED_TRACE(arguments);
     ToolRun run = Execute(arguments);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "x.meta"));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/scene_object.h"
+
 namespace platform {
 
 namespace {
@@ -21,5 +23,13 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
 
 float Image::fillAmount() const { return Unit(fillAmount_); }
 void Image::SetFillAmount(float amount) { fillAmount_ = Unit(amount); }
+
+void SetText(const ObjectRef<Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void Show(const ObjectRef<SceneObject>& object, bool show) {
+  if (object) object->SetActive(show);
+}
 
 }  // namespace platform

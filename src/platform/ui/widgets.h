@@ -73,4 +73,9 @@ class Image : public Graphic {
   float fillAmount_ = 1.0f;
 };
 
+// What the interface code does to widgets it may not have (a panel left out of a scene): sets
+// the text, shows or hides the object; nothing when the reference is empty.
+void SetText(const ObjectRef<Text>& text, const std::string& value);
+void Show(const ObjectRef<SceneObject>& object, bool show);
+
 }  // namespace platform
